@@ -1,0 +1,24 @@
+// Log.txt: the layer's plain-text diagnostic log in the working directory, begun afresh at each start.
+#pragma once
+
+namespace tavolen::platform {
+
+// Deletes the file at path (Log.txt in the working directory by default) and begins a new log there;
+// with nullptr the log is kept in memory only. Called by StartKit.
+void OpenLog(const char* path = "Log.txt");
+
+// Flushes and closes Log.txt; later lines go to the in-memory copy only.
+void CloseLog();
+
+// Appends one line (a newline is added unless the text ends in one) to Log.txt and to the in-memory copy.
+void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The fixed entries of the log.
+void LogSecondCopy();
+void LogMissingPicture(const char* path);
+void LogUndecodablePicture(const char* path);
+
+// Result: everything logged since OpenLog, as one zero-terminated text (at most the last 64 KiB).
+const char* LogContents();
+
+}  // namespace tavolen::platform

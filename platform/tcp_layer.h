@@ -1,0 +1,105 @@
+// The inside of the TCP layer: one io_context, a fixed table of connections and the listening socket,
+// all serviced on the calling thread. Only the tcp_*.cpp files include this.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+
+#include "platform/tcp.h"
+#include "platform/tcp_frames.h"
+
+namespace tavolen::platform::tcp_detail {
+
+// Connections held at once, whatever their state, until the program closes them.
+inline constexpr int kMaxConnections = 16;
+// Accepted connections held while not yet reported or still open; newer ones are closed at once.
+inline constexpr int kMaxHeldAccepted = 8;
+// Reads one connection may complete per service call, so a flooding peer cannot hold up the caller.
+inline constexpr int kReadsPerService = 8;
+
+enum class LinkState { Free, Connecting, Established, Lost, Draining };
+
+struct Connection {
+  int handle = -1;  // -1 while Free, Connecting or Draining
+  LinkState state = LinkState::Free;
+  std::optional<asio::ip::tcp::socket> socket;
+  IPv4Address peer{};
+  int peerPort = 0;
+  bool accepted = false;          // came in through the listening socket
+  bool acceptReported = false;    // NextAcceptedNetWork has handed it out
+  std::uint64_t lostOrder = 0;    // nonzero while lost and not yet reported
+  int pendingOperations = 0;      // asynchronous operations whose handlers have not run
+  bool reading = false;
+  bool writing = false;
+  int readBudget = kReadsPerService;
+  bool connectDone = false;
+  asio::error_code connectError;
+  FrameReader reader;
+  SendQueue sendQueue;
+  std::array<std::uint8_t, 2048> staging{};  // where a read lands before the reader parses it
+};
+
+struct Layer {
+  asio::io_context io{1};
+  std::optional<asio::ip::tcp::acceptor> acceptor;
+  bool accepting = false;
+  std::uint64_t listenGeneration = 0;
+  int lastAcceptError = 0;
+  std::array<Connection, kMaxConnections> connections;
+  int nextHandle = 0;
+  std::uint64_t nextLostOrder = 1;
+};
+
+Layer& TheLayer();
+
+// Runs every handler that is ready, resumes reading and accepting, and frees drained slots.
+void Drive();
+
+// Runs handlers until done() holds or the deadline passes; returns early only when done() holds.
+template <typename Done>
+void DriveUntil(Done done, std::chrono::steady_clock::time_point deadline);
+
+// Result: the connection this handle names (Established or Lost), or nullptr.
+Connection* Find(int handle);
+
+// Result: a Free slot, or nullptr when all are in use.
+Connection* FreeSlot();
+
+// Reads into the connection's reader as room and the read budget allow.
+void StartReading(Connection& connection);
+
+// Sends the connection's queued bytes.
+void StartWriting(Connection& connection);
+
+// Notes that the peer closed the connection or that it failed: the socket is closed, the received
+// payload stays, and NextLostNetWork will report it once.
+void MarkLost(Connection& connection, const char* why);
+
+// Closes the socket and gives the slot back once its pending handlers have run.
+void Release(Connection& connection);
+
+// Gives a slot whose socket has just connected a new handle and starts reading.
+// Result: the handle, or -1 when the socket already failed (the slot is then released).
+int Establish(Connection& connection, bool accepted);
+
+// Keeps one accept outstanding while listening.
+void StartAccepting();
+
+// Result: "a.b.c.d:port" of the connection's peer, in a static buffer, for the log.
+const char* PeerText(const Connection& connection);
+
+template <typename Done>
+void DriveUntil(Done done, std::chrono::steady_clock::time_point deadline) {
+  Layer& layer = TheLayer();
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    if (layer.io.stopped()) layer.io.restart();
+    layer.io.run_one_until(deadline);
+  }
+}
+
+}  // namespace tavolen::platform::tcp_detail
