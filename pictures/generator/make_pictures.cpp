@@ -1,0 +1,83 @@
+// Paints the game's ten pictures and writes them as PNG files into the directory named on the command
+// line (default: the current directory). The output depends on nothing but this code and the font file,
+// so every run writes the same bytes.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <string>
+
+#include "artwork.h"
+#include "lettering.h"
+
+namespace {
+
+// One picture: its file name, whether it keeps an alpha channel, and its painter.
+struct Picture {
+  const char* file;
+  bool keep_alpha;
+  pictures::Canvas (*paint)();
+};
+
+pictures::Canvas PaintWhiteDisc() {
+  return pictures::PaintBoardDisc(pictures::WhiteLook());
+}
+pictures::Canvas PaintBlackDisc() {
+  return pictures::PaintBoardDisc(pictures::BlackLook());
+}
+pictures::Canvas PaintSmallWhite() {
+  return pictures::PaintSmallDisc(pictures::WhiteLook());
+}
+pictures::Canvas PaintSmallBlack() {
+  return pictures::PaintSmallDisc(pictures::BlackLook());
+}
+
+// The full-screen pictures are opaque and saved without alpha; the others lie over them.
+constexpr Picture kPictures[] = {
+    {"back.png", false, pictures::PaintBoard},
+    {"tree.png", false, pictures::PaintSidePanel},
+    {"wt_s.png", true, PaintSmallWhite},
+    {"bk_s.png", true, PaintSmallBlack},
+    {"AI.png", true, pictures::PaintEmblem},
+    {"terget.png", true, pictures::PaintLastMoveMarker},
+    {"wt.png", true, PaintWhiteDisc},
+    {"bk.png", true, PaintBlackDisc},
+    {"shadow.png", true, pictures::PaintMoveHint},
+    {"title.png", false, pictures::PaintTitle},
+};
+
+// Paints and writes every picture into `directory`; returns the number of pictures that failed.
+int WriteAll(const std::string& directory) {
+  int failures = 0;
+  for (const Picture& picture : kPictures) {
+    const std::string path = directory + "/" + picture.file;
+    if (picture.paint().SavePng(path, picture.keep_alpha)) {
+      std::printf("wrote %s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "make_pictures: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+      ++failures;
+    }
+  }
+  return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string directory = argc > 1 ? argv[1] : ".";
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "make_pictures: cannot start SDL_ttf: %s\n", TTF_GetError());
+    return 1;
+  }
+  if (std::FILE* font = std::fopen(pictures::kSerifFontPath, "rb")) {
+    std::fclose(font);
+  } else {
+    std::fprintf(stderr, "make_pictures: font %s is missing (Debian package fonts-urw-base35)\n",
+                 pictures::kSerifFontPath);
+    TTF_Quit();
+    return 1;
+  }
+  const int failures = WriteAll(directory);
+  TTF_Quit();
+  return failures == 0 ? 0 : 1;
+}
