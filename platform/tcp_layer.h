@@ -3,12 +3,11 @@
 #pragma once
 
 #include <array>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdint>
 #include <optional>
-
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
 
 #include "platform/tcp.h"
 #include "platform/tcp_frames.h"
@@ -19,8 +18,10 @@ namespace tavolen::platform::tcp_detail {
 inline constexpr int kMaxConnections = 16;
 // Accepted connections held while not yet reported or still open; newer ones are closed at once.
 inline constexpr int kMaxHeldAccepted = 8;
-// Reads one connection may complete per service call, so a flooding peer cannot hold up the caller.
+// Reads one connection, and accepts the listening socket, may complete per service call, so a flooding
+// peer cannot hold up the caller.
 inline constexpr int kReadsPerService = 8;
+inline constexpr int kAcceptsPerService = 16;
 
 enum class LinkState { Free, Connecting, Established, Lost, Draining };
 
@@ -30,10 +31,10 @@ struct Connection {
   std::optional<asio::ip::tcp::socket> socket;
   IPv4Address peer{};
   int peerPort = 0;
-  bool accepted = false;          // came in through the listening socket
-  bool acceptReported = false;    // NextAcceptedNetWork has handed it out
-  std::uint64_t lostOrder = 0;    // nonzero while lost and not yet reported
-  int pendingOperations = 0;      // asynchronous operations whose handlers have not run
+  bool accepted = false;        // came in through the listening socket
+  bool acceptReported = false;  // NextAcceptedNetWork has handed it out
+  std::uint64_t lostOrder = 0;  // nonzero while lost and not yet reported
+  int pendingOperations = 0;    // asynchronous operations whose handlers have not run
   bool reading = false;
   bool writing = false;
   int readBudget = kReadsPerService;
@@ -48,8 +49,10 @@ struct Layer {
   asio::io_context io{1};
   std::optional<asio::ip::tcp::acceptor> acceptor;
   bool accepting = false;
+  int acceptBudget = kAcceptsPerService;
   std::uint64_t listenGeneration = 0;
   int lastAcceptError = 0;
+  bool refusalLogged = false;
   std::array<Connection, kMaxConnections> connections;
   int nextHandle = 0;
   std::uint64_t nextLostOrder = 1;
@@ -80,7 +83,8 @@ void StartWriting(Connection& connection);
 // payload stays, and NextLostNetWork will report it once.
 void MarkLost(Connection& connection, const char* why);
 
-// Closes the socket and gives the slot back once its pending handlers have run.
+// Closes the socket and takes the handle away; the slot is free again once its pending handlers ran.
+// Never runs handlers itself, so it may be called from one.
 void Release(Connection& connection);
 
 // Gives a slot whose socket has just connected a new handle and starts reading.

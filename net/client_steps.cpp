@@ -1,0 +1,43 @@
+// The client's side of a network match: it plays Black, connects with its first move and keeps that
+// connection for the match.
+#include <algorithm>
+#include <array>
+
+#include "net/match_state.h"
+#include "platform/draw.h"
+#include "platform/tcp.h"
+
+namespace tavolen {
+
+using net_detail::ClientState;
+
+void ClientSendMove(int column, int row) {
+  net_detail::RoleState& client = ClientState();
+  platform::IPv4Address address{};
+  if (ReadServerAddress(&address) == 0) {
+    client.handle = -1;
+    return;
+  }
+  client.handle = platform::ConnectNetWork(address, net_detail::MatchPort());
+  if (client.handle == -1) return;
+  const auto message = EncodeMoveMessage(column, row);
+  platform::NetWorkSend(client.handle, message.data(), kMoveMessageSize);
+}
+
+int ClientPollMove(RemoteMove* move) {
+  net_detail::RoleState& client = ClientState();
+  if (net_detail::ReceiveWaiting(client) == 0) return 0;
+  // The buffer need not hold a zero byte, so it is drawn from a terminated copy.
+  std::array<char, net_detail::kReceiveBufferSize + 1> text{};
+  std::copy(client.receiveBuffer.begin(), client.receiveBuffer.end(), text.begin());
+  platform::DrawText(0, 0, text.data(), platform::ColourOf(255, 255, 255));
+  platform::Present();
+  return net_detail::DecodeReceivedMove(client, move);
+}
+
+void CloseClientConnection() {
+  platform::CloseNetWork(ClientState().handle);
+  ClientState().handle = -1;
+}
+
+}  // namespace tavolen

@@ -1,0 +1,33 @@
+// What each role of a network match keeps between frames, and the receive step both polls share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "net/network_match.h"
+
+namespace tavolen::net_detail {
+
+inline constexpr int kReceiveBufferSize = 256;
+
+struct RoleState {
+  int handle = -1;
+  // Zero at start and never cleared: a receive overwrites only as many bytes as it took.
+  std::array<std::uint8_t, kReceiveBufferSize> receiveBuffer{};
+};
+
+RoleState& ClientState();
+RoleState& ServerState();
+
+// Result: the port the steps use (kGamePort unless a test chose another).
+int MatchPort();
+
+// Takes every payload byte waiting on the role's handle; the first 256 land at the start of its receive
+// buffer and any beyond are dropped. Result: the number taken, 0 when none waited or no connection.
+int ReceiveWaiting(RoleState& role);
+
+// Decodes bytes 0 and 1 of the receive buffer. Result: 1 when the move lies on the board on an Empty
+// cell (written to *move), else 0 (logged).
+int DecodeReceivedMove(const RoleState& role, RemoteMove* move);
+
+}  // namespace tavolen::net_detail

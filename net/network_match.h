@@ -1,0 +1,50 @@
+// The steps of a network match: the server's wait for the client, sending the local move, polling for
+// the remote move once per frame, and the end of the connection. Includes the move message and the
+// server-address file, so this one header gives the match loop all it needs.
+#pragma once
+
+#include "net/move_message.h"
+#include "net/server_address.h"
+
+namespace tavolen {
+
+inline constexpr int kGamePort = 50091;
+
+struct RemoteMove {
+  int column;
+  int row;
+};
+
+// Server: listens on the game port and pumps messages until Esc is held, the window is closed, or a
+// client's connection has been accepted (its handle then becomes the server's handle).
+void WaitForClient();
+
+// Client: reads ./IP.dat, connects (or reuses the connection) and sends the move. After a failed read
+// or connect the client's handle is -1 and nothing is sent.
+void ClientSendMove(int column, int row);
+
+// Server: sends the move on the server's handle, unless it is -1.
+void ServerSendMove(int column, int row);
+
+// Client, once per frame while White is to move: takes every waiting payload byte, draws the receive
+// buffer at (0, 0) and presents at once. Result: 1 when the move it carries may be applied (written to
+// *move); 0 when nothing waited or the move lies off the board or on an occupied cell (logged).
+int ClientPollMove(RemoteMove* move);
+
+// Server, once per frame while Black is to move: as ClientPollMove, without drawing.
+int ServerPollMove(RemoteMove* move);
+
+// Shutdown, client role: closes the client's connection.
+void CloseClientConnection();
+
+// Shutdown, server role: pumps until the server's connection is reported lost (at once without one) or
+// the window is closed, then shows "切断しました" at (0, 16) and waits for a key.
+void WaitForDisconnect();
+
+// Back to the start state: both handles -1, both receive buffers zero, the game port.
+void ResetNetworkMatch();
+
+// Makes the steps listen on and connect to another port than kGamePort (tests run side by side).
+void SetMatchPort(int port);
+
+}  // namespace tavolen

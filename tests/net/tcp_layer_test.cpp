@@ -1,0 +1,336 @@
+// The TCP layer over loopback, against plain POSIX sockets as the far end.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/log.h"
+#include "platform/tcp.h"
+#include "tests/net/loopback.h"
+
+namespace tavolen::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::CloseAllNetWork;
+using platform::CloseNetWork;
+using platform::ConnectNetWork;
+using platform::GetNetWorkDataLength;
+using platform::IPv4Address;
+using platform::ListenNetWork;
+using platform::NetWorkRecv;
+using platform::NetWorkSend;
+using platform::NextAcceptedNetWork;
+using platform::NextLostNetWork;
+
+constexpr IPv4Address kLoopback{{127, 0, 0, 1}};
+
+std::string Take(int handle, int count) {
+  std::string bytes(static_cast<std::size_t>(count), '\0');
+  if (NetWorkRecv(handle, bytes.data(), count) != 0) return "<failed>";
+  return bytes;
+}
+
+// Result: how often the log mentions text.
+int LogMentions(const char* text) {
+  int found = 0;
+  for (const char* at = platform::LogContents(); (at = std::strstr(at, text)) != nullptr;
+       at += std::strlen(text)) {
+    ++found;
+  }
+  return found;
+}
+
+void ShrinkBuffers(int fd) {
+  const int size = 1;  // the system raises it to its minimum
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
+
+// Reads (blocking, at most 3 s per read) until the peer closes. Result: the bytes read.
+std::size_t ReadUntilClosed(int fd) {
+  const timeval limit{3, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  std::array<char, 1024> sink{};
+  std::size_t total = 0;
+  for (ssize_t step; (step = ::recv(fd, sink.data(), sink.size(), 0)) > 0;)
+    total += static_cast<std::size_t>(step);
+  return total;
+}
+
+class TcpLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CloseAllNetWork(); }
+  void TearDown() override { CloseAllNetWork(); }
+
+  // Listens on a free port and connects one POSIX client. Result: the layer's handle for it, or -1.
+  int AcceptOneClient() {
+    if (ListenNetWork(0) != 0) return -1;
+    client_ = PosixSocket::Connect(LayerListeningPort());
+    int handle = -1;
+    ServiceUntil([&] { return (handle = NextAcceptedNetWork()) != -1; });
+    return handle;
+  }
+
+  PosixSocket client_;
+};
+
+TEST_F(TcpLayerTest, FrameArrivingByteByByteCountsOnlyOnceWhole) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  const Bytes frame = Frame("0123456789abcdefg");
+  for (std::size_t i = 0; i + 1 < frame.size(); ++i) {
+    ASSERT_TRUE(client_.Send({frame[i]}));
+    ServiceFor(2ms);
+    ASSERT_EQ(GetNetWorkDataLength(handle), 0) << "after " << i + 1 << " bytes";
+    ASSERT_EQ(NetWorkRecv(handle, nullptr, 0), 0);
+  }
+  ASSERT_TRUE(client_.Send({frame.back()}));
+  ASSERT_TRUE(ServiceUntil([&] { return GetNetWorkDataLength(handle) == 17; }));
+  EXPECT_EQ(Take(handle, 17), "0123456789abcdefg");
+  EXPECT_EQ(GetNetWorkDataLength(handle), 0);
+}
+
+TEST_F(TcpLayerTest, TwoFramesAtOnceAreTakenAcrossTheirBoundary) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  Bytes both = Frame("abc");
+  const Bytes second = Frame("defgh");
+  both.insert(both.end(), second.begin(), second.end());
+  ASSERT_TRUE(client_.Send(both));
+  ASSERT_TRUE(ServiceUntil([&] { return GetNetWorkDataLength(handle) == 8; }));
+  char untouched[16] = "xxxxxxxxx";
+  EXPECT_EQ(NetWorkRecv(handle, untouched, 9), -1);
+  EXPECT_EQ(NetWorkRecv(handle, untouched, -1), -1);
+  EXPECT_STREQ(untouched, "xxxxxxxxx");
+  EXPECT_EQ(GetNetWorkDataLength(handle), 8);
+  EXPECT_EQ(Take(handle, 2), "ab");
+  EXPECT_EQ(Take(handle, 6), "cdefgh");
+  EXPECT_EQ(GetNetWorkDataLength(handle), 0);
+}
+
+TEST_F(TcpLayerTest, LongStreamKeepsOrderWhileTheReaderFillsAndDrains) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  // More than the layer buffers: it must stop reading when full and go on once payload is taken.
+  constexpr int kFrames = 40;
+  constexpr int kPayload = 1000;
+  Bytes stream;
+  std::string expected;
+  for (int f = 0; f < kFrames; ++f) {
+    std::string payload(kPayload, '\0');
+    for (int i = 0; i < kPayload; ++i)
+      payload[static_cast<std::size_t>(i)] = static_cast<char>('A' + (f * 7 + i) % 26);
+    expected += payload;
+    const Bytes frame = Frame(payload);
+    stream.insert(stream.end(), frame.begin(), frame.end());
+  }
+  ASSERT_TRUE(client_.Send(stream));  // fits the loopback socket buffers
+  std::string received;
+  ServiceUntil([&] {
+    const int waiting = GetNetWorkDataLength(handle);
+    if (waiting > 0) received += Take(handle, std::min(waiting, 3000));
+    return received.size() >= expected.size();
+  });
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected);
+}
+
+TEST_F(TcpLayerTest, FrameAtTheLengthCapIsReceived) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  ASSERT_TRUE(client_.Send(Frame(std::string(4096, 'z'))));
+  ASSERT_TRUE(ServiceUntil([&] { return GetNetWorkDataLength(handle) == 4096; }));
+  EXPECT_EQ(Take(handle, 4096), std::string(4096, 'z'));
+}
+
+class OversizedLengthTest : public TcpLayerTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(OversizedLengthTest, ClosesTheConnectionAndKeepsWhatCameBefore) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  const std::uint32_t length = GetParam();
+  Bytes bytes = Frame("ok");
+  bytes.insert(bytes.end(),
+               {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)});
+  bytes.insert(bytes.end(), 64, 0x55);
+  const int loggedBefore = LogMentions("announced a frame");
+  ASSERT_TRUE(client_.Send(bytes));
+  int lost = -1;
+  ASSERT_TRUE(ServiceUntil([&] { return (lost = NextLostNetWork()) != -1; }));
+  EXPECT_EQ(lost, handle);
+  EXPECT_EQ(LogMentions("announced a frame"), loggedBefore + 1);
+  EXPECT_TRUE(client_.SeesClosed());
+  EXPECT_EQ(GetNetWorkDataLength(handle), 2);
+  EXPECT_EQ(Take(handle, 2), "ok");
+  EXPECT_EQ(NetWorkSend(handle, "x", 1), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, OversizedLengthTest, ::testing::Values(4097u, 0x7FFFFFFFu, 0xFFFFFFFFu));
+
+TEST_F(TcpLayerTest, PeerClosingIsReportedOnceAndTheDataStays) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  ASSERT_TRUE(client_.Send(Frame("last words")));
+  client_ = PosixSocket();
+  int lost = -1;
+  ASSERT_TRUE(ServiceUntil([&] { return (lost = NextLostNetWork()) != -1; }));
+  EXPECT_EQ(lost, handle);
+  ServiceFor(20ms);
+  EXPECT_EQ(NextLostNetWork(), -1);
+  EXPECT_EQ(NetWorkSend(handle, "x", 1), -1);
+  EXPECT_EQ(GetNetWorkDataLength(handle), 10);
+  EXPECT_EQ(Take(handle, 10), "last words");
+  CloseNetWork(handle);
+  EXPECT_EQ(GetNetWorkDataLength(handle), -1);
+}
+
+TEST_F(TcpLayerTest, SendFramesEachCallWithALittleEndianLength) {
+  const PosixSocket server = PosixSocket::Listen();
+  const int handle = ConnectNetWork(kLoopback, server.Port());
+  ASSERT_GE(handle, 0);
+  const PosixSocket peer = server.Accept();
+  ASSERT_GE(peer.fd(), 0);
+  std::string big(300, 'q');
+  ASSERT_EQ(NetWorkSend(handle, "hello", 5), 0);
+  ASSERT_EQ(NetWorkSend(handle, "", 0), 0);
+  ASSERT_EQ(NetWorkSend(handle, big.data(), 300), 0);
+  Bytes expected = Frame("hello");
+  for (const Bytes& more : {Frame(""), Frame(big)}) expected.insert(expected.end(), more.begin(), more.end());
+  EXPECT_EQ(peer.Read(expected.size()), expected);
+  EXPECT_EQ(NetWorkSend(handle, big.data(), -1), -1);
+  std::string tooBig(4097, 'q');
+  EXPECT_EQ(NetWorkSend(handle, tooBig.data(), 4097), -1);
+}
+
+TEST_F(TcpLayerTest, ConnectReusesTheEstablishedConnection) {
+  const PosixSocket server = PosixSocket::Listen();
+  const int first = ConnectNetWork(kLoopback, server.Port());
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(ConnectNetWork(kLoopback, server.Port()), first);
+  EXPECT_GE(server.Accept().fd(), 0);
+  EXPECT_LT(server.Accept(100ms).fd(), 0) << "a second connection was opened";
+
+  CloseNetWork(first);
+  const int second = ConnectNetWork(kLoopback, server.Port());
+  EXPECT_GT(second, first) << "handles are never reused";
+}
+
+TEST_F(TcpLayerTest, ConnectToAPortNobodyListensOnFailsWithoutWaitingOutTheDeadline) {
+  const int port = UnusedPort();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(ConnectNetWork(kLoopback, port), -1);
+  // A refusal ends the attempt; only silence waits for the whole 2000 ms.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+  EXPECT_GE(LogMentions(("127.0.0.1:" + std::to_string(port)).c_str()), 1);
+}
+
+TEST_F(TcpLayerTest, ConnectGivesUpWhenTheServerNeverAnswers) {
+  // A listener whose accept queue is full drops new handshakes without a word.
+  const PosixSocket silent = PosixSocket::Listen(0);
+  std::vector<PosixSocket> queued;
+  for (int i = 0; i < 3; ++i) queued.push_back(PosixSocket::StartConnect(silent.Port()));
+  ServiceFor(50ms);
+  EXPECT_EQ(ConnectNetWork(kLoopback, silent.Port()), -1);
+  EXPECT_GE(LogMentions("no answer within 2000 ms"), 1);
+  std::array<int, 4> fds{};
+  EXPECT_EQ(platform::NetworkWaitDescriptors(fds.data(), 4), 0) << "the failed attempt holds nothing";
+}
+
+TEST_F(TcpLayerTest, CloseSendsWhatIsQueuedThenThePeerSeesTheEnd) {
+  const PosixSocket server = PosixSocket::Listen();
+  const int handle = ConnectNetWork(kLoopback, server.Port());
+  ASSERT_GE(handle, 0);
+  const PosixSocket peer = server.Accept();
+  ASSERT_EQ(NetWorkSend(handle, "bye", 3), 0);
+  CloseNetWork(handle);
+  EXPECT_EQ(peer.Read(7), Frame("bye"));
+  EXPECT_TRUE(peer.SeesClosed());
+  EXPECT_EQ(NetWorkSend(handle, "x", 1), -1);
+  CloseNetWork(handle);  // already closed: ignored
+}
+
+TEST_F(TcpLayerTest, CloseWaitsUntilEverythingQueuedHasGone) {
+  // Small socket buffers on both sides keep most of what is queued inside the layer, so the close has
+  // to go on sending while the peer reads (on a thread of the test's own).
+  const PosixSocket server = PosixSocket::Listen();
+  ShrinkBuffers(server.fd());
+  const int handle = ConnectNetWork(kLoopback, server.Port());
+  ASSERT_GE(handle, 0);
+  std::array<int, 4> fds{};
+  ASSERT_EQ(platform::NetworkWaitDescriptors(fds.data(), 4), 1);
+  ShrinkBuffers(fds[0]);
+  const PosixSocket peer = server.Accept();
+  const std::string payload(4096, 'w');
+  ASSERT_EQ(NetWorkSend(handle, payload.data(), 4096), 0);
+  ASSERT_EQ(NetWorkSend(handle, payload.data(), 4096), 0);
+  std::size_t received = 0;
+  std::thread reader([&] { received = ReadUntilClosed(peer.fd()); });
+  CloseNetWork(handle);
+  reader.join();
+  EXPECT_EQ(received, 2u * 4100u);
+}
+
+TEST_F(TcpLayerTest, HandlesThatNameNothingAreRefused) {
+  char byte = 0;
+  for (const int handle : {-1, 0, 12345}) {
+    EXPECT_EQ(GetNetWorkDataLength(handle), -1);
+    EXPECT_EQ(NetWorkRecv(handle, &byte, 0), -1);
+    EXPECT_EQ(NetWorkSend(handle, &byte, 1), -1);
+    CloseNetWork(handle);
+  }
+  EXPECT_EQ(NextAcceptedNetWork(), -1);
+  EXPECT_EQ(NextLostNetWork(), -1);
+}
+
+TEST_F(TcpLayerTest, ListeningOnATakenPortFailsAndIsLogged) {
+  const PosixSocket taken = PosixSocket::Listen();
+  const int loggedBefore = LogMentions("cannot listen");
+  EXPECT_EQ(ListenNetWork(taken.Port()), -1);
+  EXPECT_EQ(LogMentions("cannot listen"), loggedBefore + 1);
+}
+
+TEST_F(TcpLayerTest, WaitDescriptorsCoverTheListenerAndConnections) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  std::array<int, 8> fds{};
+  EXPECT_EQ(platform::NetworkWaitDescriptors(fds.data(), 8), 2);
+  EXPECT_EQ(platform::NetworkWaitDescriptors(fds.data(), 1), 1);
+  CloseAllNetWork();
+  EXPECT_EQ(platform::NetworkWaitDescriptors(fds.data(), 8), 0);
+}
+
+TEST_F(TcpLayerTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+  ASSERT_EQ(ListenNetWork(0), 0);
+  const int port = LayerListeningPort();
+  const int loggedBefore = LogMentions("too many connections");
+  std::vector<PosixSocket> clients;
+  for (int i = 0; i < 20; ++i) {
+    clients.push_back(PosixSocket::StartConnect(port));
+    ServiceFor(5ms);
+  }
+  ServiceFor(50ms);
+  int closed = 0;
+  for (const PosixSocket& client : clients) closed += client.SeesClosed(30ms) ? 1 : 0;
+  EXPECT_EQ(closed, 12);
+  EXPECT_EQ(LogMentions("too many connections"), loggedBefore + 1) << "one line for a run of refusals";
+  std::vector<int> accepted;
+  for (int handle; (handle = NextAcceptedNetWork()) != -1;) accepted.push_back(handle);
+  EXPECT_EQ(accepted.size(), 8u);
+
+  // Reported connections that are still open keep counting; closing one makes room for one more.
+  PosixSocket refused = PosixSocket::StartConnect(port);
+  EXPECT_TRUE(refused.SeesClosed());
+  CloseNetWork(accepted.front());
+  PosixSocket welcome = PosixSocket::StartConnect(port);
+  EXPECT_FALSE(welcome.SeesClosed(100ms));
+  EXPECT_NE(NextAcceptedNetWork(), -1);
+}
+
+}  // namespace
+}  // namespace tavolen::testing
