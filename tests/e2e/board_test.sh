@@ -16,12 +16,12 @@ grep -q "first frame presented at" "$dir/Log.txt" || fail "Log.txt was not begun
 choose_two_players
 screenshot "$WORK/before.png"
 # The White disc on (3,3) and the counts before Black plays (2,3).
-before_disc=$(brightness "$WORK/before.png" 288 283)
+before_disc=$(disc_brightness "$WORK/before.png" 3 3)
 (( before_disc > 150 )) || fail "expected a White disc on (3,3), brightness $before_disc"
 click_cell 2 3
 screenshot "$WORK/after.png"
-after_disc=$(brightness "$WORK/after.png" 288 283)
-new_disc=$(brightness "$WORK/after.png" 220 283)
+after_disc=$(disc_brightness "$WORK/after.png" 3 3)
+new_disc=$(disc_brightness "$WORK/after.png" 2 3)
 (( after_disc < 90 )) || fail "the disc on (3,3) did not turn Black: brightness $after_disc"
 (( new_disc < 90 )) || fail "no Black disc on (2,3): brightness $new_disc"
 counts_before=$(convert "$WORK/before.png" -crop 100x90+735+70 +repage -format '%#' info:)
@@ -31,6 +31,6 @@ counts_after=$(convert "$WORK/after.png" -crop 100x90+735+70 +repage -format '%#
 
 # Closing the window with its close box ends the game with status 0.
 wmctrl -i -c "$WINDOW"
-status=$(wait_exit "$GAME_PID")
-[[ "$status" == 0 ]] || fail "exit status $status after closing the window"
+wait_exit "$GAME_PID"
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS after closing the window"
 echo "PASS"

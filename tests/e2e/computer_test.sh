@@ -21,7 +21,7 @@ discs() {
   local shot=$1 light=0 dark=0 column row value
   for column in 0 1 2 3 4 5 6 7; do
     for row in 0 1 2 3 4 5 6 7; do
-      value=$(brightness "$shot" $((84 + 68 * column)) $((79 + 68 * row)))
+      value=$(disc_brightness "$shot" "$column" "$row")
       if (( value > 200 )); then light=$((light + 1)); elif (( value < 60 )); then dark=$((dark + 1)); fi
     done
   done

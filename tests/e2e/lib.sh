@@ -99,19 +99,23 @@ screenshot() {
 
 # Prints the brightness (0-255) of one pixel of a screenshot.
 brightness() {
-  convert "$1" -format "%[fx:int(255*intensity.p{$2,$3})]" info:
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:
 }
 
-# Waits up to 10 s for a process to end and prints its exit status.
+# Prints the brightness of a disc on a cell, sampled off the cell's centre, clear of the hint dot.
+disc_brightness() {
+  brightness "$1" $((84 + 68 * $2 + 15)) $((79 + 68 * $3 - 12))
+}
+
+# Waits up to 10 s for a child process to end and sets EXIT_STATUS to its exit status.
 wait_exit() {
-  local status=0
   for _ in $(seq 100); do
     kill -0 "$1" 2>/dev/null || break
     sleep 0.1
   done
   kill -0 "$1" 2>/dev/null && fail "process $1 did not end"
-  wait "$1" || status=$?
-  echo "$status"
+  EXIT_STATUS=0
+  wait "$1" || EXIT_STATUS=$?
 }
 
 # Goes from the title screen to a game of two people at one mouse.

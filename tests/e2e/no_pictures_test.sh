@@ -14,6 +14,6 @@ choose_two_players
 click_cell 2 3
 press Escape
 press Return  # Yes on the quit box
-status=$(wait_exit "$GAME_PID")
-[[ "$status" == 0 ]] || fail "exit status $status after quitting"
+wait_exit "$GAME_PID"
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS after quitting"
 echo "PASS"

@@ -1,0 +1,74 @@
+// The drawing calls only record what to draw; Present draws it. Nothing here allocates.
+#include <algorithm>
+
+#include "platform/draw.h"
+#include "platform/sdl/frames.h"
+#include "platform/sdl/kit_window.h"
+#include "platform/sdl/text_atlas.h"
+
+namespace tavolen::platform {
+namespace {
+
+int fontSize = 16;
+
+// Result: true once the kit has started (drawing before that records nothing).
+bool Drawable() {
+  return sdl::GameWindow() != nullptr;
+}
+
+}  // namespace
+
+Colour ColourOf(int red, int green, int blue) {
+  const auto channel = [](int value) { return static_cast<Colour>(std::clamp(value, 0, 255)); };
+  return (channel(red) << 16) | (channel(green) << 8) | channel(blue);
+}
+
+int ClearScreen() {
+  if (!Drawable()) return -1;
+  // Whatever was drawn before the clear cannot show, so the frame starts here.
+  DrawList& calls = sdl::PendingCalls();
+  calls.Reset();
+  calls.Add(DrawCall{});
+  return 0;
+}
+
+void DrawPicture(int x, int y, int handle) {
+  if (!Drawable() || handle < 0) return;
+  DrawCall call;
+  call.kind = DrawKind::Picture;
+  call.x = x;
+  call.y = y;
+  call.handle = handle;
+  sdl::PendingCalls().Add(call);
+}
+
+void DrawPictureStretched(int left, int top, int right, int bottom, int handle) {
+  if (!Drawable() || handle < 0) return;
+  DrawCall call;
+  call.kind = DrawKind::Stretched;
+  call.x = left;
+  call.y = top;
+  call.right = right;
+  call.bottom = bottom;
+  call.handle = handle;
+  sdl::PendingCalls().Add(call);
+}
+
+void SetFontSize(int size) {
+  fontSize = sdl::NearestFontSize(size);
+}
+
+void DrawText(int x, int y, const char* text, Colour colour) {
+  if (!Drawable() || text == nullptr) return;
+  sdl::PendingCalls().AddText(x, y, text, fontSize, colour);
+}
+
+}  // namespace tavolen::platform
+
+namespace tavolen::platform::sdl {
+
+void ResetFontSize() {
+  fontSize = 16;
+}
+
+}  // namespace tavolen::platform::sdl

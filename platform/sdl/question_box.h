@@ -1,0 +1,39 @@
+// The look of the question box: a title bar with the caption, the text, and one or two buttons,
+// centred on the screen and drawn in the game's own font.
+#pragma once
+
+#include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_surface.h>
+
+#include "platform/question.h"
+
+namespace tavolen::platform::sdl {
+
+inline constexpr const char* kYesLabel = "はい";
+inline constexpr const char* kNoLabel = "いいえ";
+inline constexpr const char* kOkLabel = "OK";
+
+struct QuestionBox {
+  const char* caption = "";
+  const char* text = "";
+  SDL_Rect area{};  // the whole box
+  SDL_Rect titleBar{};
+  SDL_Rect body{};
+  int textX = 0;
+  int textY = 0;
+  int buttonCount = 0;
+  SDL_Rect buttons[2]{};
+  const char* labels[2]{};
+  int answers[2]{};  // kIdYes, kIdNo or kIdOk
+};
+
+// Result: the layout of the box for this question, centred on the 840x640 screen.
+QuestionBox LayOutQuestionBox(const char* caption, const char* text, Buttons buttons);
+
+// Draws the box onto a 32-bit surface; the button with index pushed (none for -1) is drawn pushed in.
+void DrawQuestionBox(SDL_Surface* target, const QuestionBox& box, int pushed);
+
+// Result: the index of the button under (x, y), or -1.
+int ButtonAt(const QuestionBox& box, int x, int y);
+
+}  // namespace tavolen::platform::sdl
