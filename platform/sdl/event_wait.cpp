@@ -63,8 +63,9 @@ void WaitForActivity(int timeoutMs) {
   const int socketCount =
       std::clamp(NetworkWaitDescriptors(sockets.data(), kMostNetworkSockets), 0, kMostNetworkSockets);
   nfds_t count = 0;
-  for (int i = 0; i < socketCount; ++i)
+  for (int i = 0; i < socketCount; ++i) {
     watched[count++] = pollfd{sockets[static_cast<std::size_t>(i)], POLLIN, 0};
+  }
   if (displayFd < 0) {
     WaitWithoutDisplay(watched.data(), count, timeoutMs);
     return;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +53,12 @@ void SkipComposeTable() {
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 }
 
+// Result: where the client area starts along one axis of the desktop: centred, but moved so that its
+// top-left corner stays on the desktop when the desktop is the smaller.
+int CentredStart(int desktopStart, int desktopSize, int windowSize) {
+  return desktopStart + std::max(0, (desktopSize - windowSize) / 2);
+}
+
 // Result: true when video, the window and the back screen are ready (the reason is logged otherwise).
 bool OpenWindow() {
   SetHints();
@@ -62,8 +69,11 @@ bool OpenWindow() {
   }
   LogLine("video driver: %s", SDL_GetCurrentVideoDriver());
   if (!windowedWanted) LogLine("full screen was asked for; the game runs in a window");
-  window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                            kScreenHeight, SDL_WINDOW_SHOWN);
+  SDL_Rect desktop{0, 0, kScreenWidth, kScreenHeight};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  window = SDL_CreateWindow(windowTitle, CentredStart(desktop.x, desktop.w, kScreenWidth),
+                            CentredStart(desktop.y, desktop.h, kScreenHeight), kScreenWidth, kScreenHeight,
+                            SDL_WINDOW_SHOWN);
   if (window == nullptr) {
     LogLine("window could not be made: %s", SDL_GetError());
     return false;

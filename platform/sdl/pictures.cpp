@@ -5,6 +5,7 @@
 #include "platform/sdl/pictures.h"
 
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -16,12 +17,32 @@
 namespace tavolen::platform::sdl {
 namespace {
 
-std::vector<SDL_Surface*> pictures;
+// SDL keeps one blit set-up per source surface and redoes it (allocating) whenever a surface switches
+// between plain and scaled blits, so scaled draws go through a second surface over the same pixels.
+struct Picture {
+  SDL_Surface* pixels = nullptr;
+  SDL_Surface* scaledView = nullptr;
+};
+
+std::vector<Picture> pictures;
 
 // Result: the picture with this handle, or nullptr when the handle names none.
-SDL_Surface* PictureFor(int handle) {
+const Picture* PictureFor(int handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= pictures.size()) return nullptr;
-  return pictures[static_cast<std::size_t>(handle)];
+  return &pictures[static_cast<std::size_t>(handle)];
+}
+
+// Result: a surface over the picture's pixels that draws them the same way, or nullptr.
+SDL_Surface* ScaledView(SDL_Surface* picture) {
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels, picture->w, picture->h, 32,
+                                                         picture->pitch, picture->format->format);
+  if (view == nullptr) return nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(picture, &blend);
+  SDL_SetSurfaceBlendMode(view, blend);
+  Uint32 key = 0;
+  if (SDL_GetColorKey(picture, &key) == 0) SDL_SetColorKey(view, SDL_TRUE, key);
+  return view;
 }
 
 // Result: true when every pixel of an ARGB8888 surface is fully opaque.
@@ -65,7 +86,12 @@ SDL_Surface* Prepare(SDL_Surface* decoded) {
 SDL_Surface* Decode(const char* path) {
   SDL_RWops* file = SDL_RWFromFile(path, "rb");
   if (file == nullptr) {
-    LogMissingPicture(path);
+    // A file that is there but cannot be read counts as undecodable, not as missing.
+    if (access(path, F_OK) == 0) {
+      LogUndecodablePicture(path);
+    } else {
+      LogMissingPicture(path);
+    }
     return nullptr;
   }
   unsigned char header[kPngHeaderBytes] = {};
@@ -83,25 +109,28 @@ SDL_Surface* Decode(const char* path) {
 }  // namespace
 
 void BlitPicture(int handle, int x, int y, SDL_Surface* target) {
-  SDL_Surface* picture = PictureFor(handle);
+  const Picture* picture = PictureFor(handle);
   if (picture == nullptr) return;
-  SDL_Rect where{x, y, picture->w, picture->h};
-  SDL_BlitSurface(picture, nullptr, target, &where);
+  SDL_Rect where{x, y, picture->pixels->w, picture->pixels->h};
+  SDL_BlitSurface(picture->pixels, nullptr, target, &where);
 }
 
 void BlitPictureStretched(int handle, int left, int top, int right, int bottom, SDL_Surface* target) {
-  SDL_Surface* picture = PictureFor(handle);
+  const Picture* picture = PictureFor(handle);
   if (picture == nullptr || right <= left || bottom <= top) return;
   SDL_Rect where{left, top, right - left, bottom - top};
-  if (where.w == picture->w && where.h == picture->h) {
-    SDL_BlitSurface(picture, nullptr, target, &where);
-  } else {
-    SDL_BlitScaled(picture, nullptr, target, &where);
+  if (where.w == picture->pixels->w && where.h == picture->pixels->h) {
+    SDL_BlitSurface(picture->pixels, nullptr, target, &where);
+  } else if (picture->scaledView != nullptr) {
+    SDL_BlitScaled(picture->scaledView, nullptr, target, &where);
   }
 }
 
 void FreePictures() {
-  for (SDL_Surface* picture : pictures) SDL_FreeSurface(picture);
+  for (const Picture& picture : pictures) {
+    SDL_FreeSurface(picture.scaledView);
+    SDL_FreeSurface(picture.pixels);
+  }
   pictures.clear();
   pictures.shrink_to_fit();
 }
@@ -120,7 +149,7 @@ int LoadPicture(const char* path) {
     LogUndecodablePicture(path);
     return -1;
   }
-  pictures.push_back(prepared);
+  pictures.push_back(Picture{prepared, ScaledView(prepared)});
   return static_cast<int>(pictures.size() - 1);
 }
 
