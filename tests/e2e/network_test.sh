@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Two copies of the real game on two displays play a network match over loopback on the game's port:
+# the server waits, the client reads ./IP.dat and connects with its first move, the moves alternate and
+# both boards stay the same; then the client quits and the server notices that it has gone.
+source "$(dirname "$0")/lib.sh"
+
+readonly GAME_PORT=50091
+
+# Prints the inode of every socket that listens on the game's port.
+listening_inodes() {
+  local hex
+  hex=$(printf '%04X' "$GAME_PORT")
+  awk -v port=":$hex" '$2 ~ port"$" && $4 == "0A" { print $10 }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
+}
+
+# Result (status): 0 when process $1 holds a socket that listens on the game's port.
+listens_on_game_port() {
+  local inode
+  for inode in $(listening_inodes); do
+    ls -l "/proc/$1/fd" 2>/dev/null | grep -q "socket:\[$inode\]" && return 0
+  done
+  return 1
+}
+
+# Waits until the game's window on this display has the keyboard focus: without a window manager the
+# keys go nowhere else, and the game stands still while its window lacks the focus.
+ensure_focus() {
+  for _ in $(seq 50); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$WINDOW" ]] && return 0
+    xdotool windowfocus "$WINDOW" 2>/dev/null || true
+    sleep 0.1
+  done
+  fail "the game's window on $DISPLAY does not get the focus"
+}
+
+use_server() { export DISPLAY=$SERVER_DISPLAY; WINDOW=$SERVER_WINDOW; }
+use_client() { export DISPLAY=$CLIENT_DISPLAY; WINDOW=$CLIENT_WINDOW; }
+
+# Prints the 64 cells of a screenshot's board row by row: D for a dark (Black) disc, L for a light
+# (White) one, . for none. Only the discs count: the hints and the marker are not compared.
+board_cells() {
+  local format="" column row
+  for row in 0 1 2 3 4 5 6 7; do
+    for column in 0 1 2 3 4 5 6 7; do
+      format+="%[fx:int(255*p{$((84 + 68 * column + 15)),$((79 + 68 * row - 12))}.intensity)] "
+    done
+  done
+  convert "$1" -format "$format" info: |
+    awk '{ for (i = 1; i <= NF; ++i) printf "%s", ($i > 200 ? "L" : ($i < 60 ? "D" : ".")); print "" }'
+}
+
+# Screenshots both windows into $WORK/<name>_client.png and <name>_server.png and fails unless their
+# boards hold the same discs. Prints the board.
+same_boards() {
+  local name=$1 client server
+  use_client
+  screenshot "$WORK/${name}_client.png"
+  use_server
+  screenshot "$WORK/${name}_server.png"
+  client=$(board_cells "$WORK/${name}_client.png")
+  server=$(board_cells "$WORK/${name}_server.png")
+  [[ "$client" == "$server" ]] || fail "$name: the boards differ: client $client, server $server"
+  echo "$client"
+}
+
+# The local player of one copy clicks a cell; the move then travels to the other copy.
+play() {
+  local role=$1 column=$2 row=$3
+  "use_$role"
+  click_cell "$column" "$row"
+  sleep 0.5
+}
+
+[[ -z "$(listening_inodes)" ]] || fail "something already listens on port $GAME_PORT"
+
+start_display
+SERVER_DISPLAY=$DISPLAY
+start_display
+CLIENT_DISPLAY=$DISPLAY
+
+export DISPLAY=$SERVER_DISPLAY
+server_dir=$(make_game_dir server pictures)
+start_game "$server_dir"
+SERVER_PID=$GAME_PID
+SERVER_WINDOW=$WINDOW
+ensure_focus
+press Return          # the title
+press Up Return       # the cursor wraps from HUMAN VS COM to Net Battle
+press Down Return     # Server: listens and waits for the client
+for _ in $(seq 50); do
+  listens_on_game_port "$SERVER_PID" && break
+  sleep 0.1
+done
+listens_on_game_port "$SERVER_PID" || fail "the server does not listen on port $GAME_PORT"
+
+export DISPLAY=$CLIENT_DISPLAY
+client_dir=$(make_game_dir client pictures)
+printf '127.0.0.1\r\n' >"$client_dir/IP.dat"
+start_game "$client_dir"
+CLIENT_PID=$GAME_PID
+CLIENT_WINDOW=$WINDOW
+ensure_focus
+press Return          # the title
+press Up Return       # Net Battle
+press Return          # Cliant
+sleep 0.3
+screenshot "$WORK/client_start.png"
+opening="...........................LD......DL..........................."
+[[ $(board_cells "$WORK/client_start.png") == "$opening" ]] || fail "the client did not reach the board"
+
+# The client plays Black and moves first; each move must reach the other board.
+moves=("client 2 3" "server 2 2" "client 2 1" "server 4 2" "client 5 5" "server 2 4")
+for index in "${!moves[@]}"; do
+  read -r role column row <<<"${moves[$index]}"
+  play "$role" "$column" "$row"
+  board=$(same_boards "move$((index + 1))")
+done
+expected="..........D.......D.L.....DLL.....LDD........D.................."
+[[ "$board" == "$expected" ]] || fail "after six moves the board is $board, expected $expected"
+
+# A click for the remote colour does nothing: on Black's turn the server clicks Black's legal (3,2).
+play server 3 2
+after_remote_click=$(same_boards remote_click)
+[[ "$after_remote_click" == "$expected" ]] || fail "a click on the server played Black: $after_remote_click"
+cp "$WORK/remote_click_server.png" "$WORK/before_quit_server.png"
+
+# The client quits: Esc, then Yes on the quit box. It closes its connection and ends with status 0.
+use_client
+press Escape
+sleep 0.3
+press Return
+wait_exit "$CLIENT_PID"
+[[ "$EXIT_STATUS" == 0 ]] || fail "the client ended with status $EXIT_STATUS"
+
+# The server's player quits too; at shutdown the server finds the connection lost, shows
+# "切断しました" at the top left and ends after a key.
+use_server
+press Escape
+sleep 0.3
+press Return
+sleep 0.5
+kill -0 "$SERVER_PID" 2>/dev/null || fail "the server ended without waiting for a key"
+screenshot "$WORK/disconnected_server.png"
+convert "$WORK/before_quit_server.png" -crop 120x18+0+16 +repage "$WORK/corner_before.png"
+convert "$WORK/disconnected_server.png" -crop 120x18+0+16 +repage "$WORK/corner_after.png"
+notice_pixels=$(compare -metric AE "$WORK/corner_before.png" "$WORK/corner_after.png" null: 2>&1 || true)
+notice_pixels=${notice_pixels%% *}
+(( notice_pixels > 50 )) || fail "no disconnection notice at the top left ($notice_pixels pixels changed)"
+press space
+wait_exit "$SERVER_PID"
+[[ "$EXIT_STATUS" == 0 ]] || fail "the server ended with status $EXIT_STATUS"
+
+if [[ -n "${SHOTS_DIR:-}" ]]; then
+  cp "$WORK/move6_client.png" "$SHOTS_DIR/network_client.png"
+  cp "$WORK/move6_server.png" "$SHOTS_DIR/network_server.png"
+  cp "$WORK/disconnected_server.png" "$SHOTS_DIR/network_disconnected.png"
+fi
+echo "PASS"

@@ -1,0 +1,401 @@
+// A running copy of the game against a hostile peer over loopback: a raw socket plays the other side of
+// a network match and sends what no copy of the game sends, or vanishes, or floods the server with
+// connections. Whatever happens, the match loop keeps running frames, never places a disc on an
+// occupied or off-board cell, and still asks the quit question on Esc.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/match_state.h"
+#include "net/network_match.h"
+#include "platform/log.h"
+#include "platform/tcp.h"
+#include "tests/app/board_screen_fixture.h"
+#include "tests/net/loopback.h"
+#include "tests/net/working_directory.h"
+
+namespace tavolen::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The role of the game's copy; the raw socket plays the other one.
+enum class Role { Server, Client };
+
+Bytes MoveFrame(int column, int row) {
+  const auto message = EncodeMoveMessage(column, row);
+  return Frame(Bytes(message.begin(), message.end()));
+}
+
+Bytes Text(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+Bytes LengthField(std::uint32_t length, const std::string& then) {
+  Bytes bytes{static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+              static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+  bytes.insert(bytes.end(), then.begin(), then.end());
+  return bytes;
+}
+
+// Closes the socket with a reset, as when the peer's process dies.
+void Vanish(PosixSocket& socket) {
+  const linger resetOnClose{1, 0};
+  ::setsockopt(socket.fd(), SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
+  socket = PosixSocket();
+}
+
+// Result: true when the other end has closed the socket's connection (checked without waiting).
+bool ClosedByTheOtherEnd(const PosixSocket& socket) {
+  std::uint8_t sink[64];
+  for (;;) {
+    const ssize_t got = ::recv(socket.fd(), sink, sizeof sink, MSG_DONTWAIT);
+    if (got == 0) return true;
+    if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+  }
+}
+
+bool LogMentions(const char* text) {
+  return std::strstr(platform::LogContents(), text) != nullptr;
+}
+
+class HostilePeerTest : public BoardScreenTest {
+ protected:
+  void SetUp() override {
+    platform::CloseAllNetWork();
+    BoardScreenTest::SetUp();
+    // A step that never returns would hang the suite: the window closes after a while instead, so
+    // the frame then ends the loop and the test fails.
+    const auto deadline = Clock::now() + 20s;
+    headless::GetHooks().pump = [deadline] {
+      if (Clock::now() > deadline) headless::CloseWindow();
+    };
+  }
+  void TearDown() override {
+    platform::CloseAllNetWork();
+    ResetNetworkMatch();
+  }
+
+  // A server copy whose WaitForClient accepted the raw peer; Black, the peer, is to move.
+  void StartServerCopy() {
+    ASSERT_EQ(platform::ListenNetWork(0), 0);
+    port_ = LayerListeningPort();
+    SetMatchPort(port_);
+    modes.NetRole = 1;
+    peer_ = PosixSocket::Connect(port_);
+    ASSERT_GE(peer_.fd(), 0);
+    WaitForClient();
+    ASSERT_NE(net_detail::ServerState().handle, -1);
+  }
+
+  // A client copy that has played (2, 3) on a connection the raw peer accepted; White, the peer, is to
+  // move.
+  void StartClientCopy() {
+    listener_ = PosixSocket::Listen();
+    directory_.WriteFile("IP.dat", "127.0.0.1\r\n");
+    SetMatchPort(listener_.Port());
+    modes.NetRole = 2;
+    ASSERT_TRUE(PlayLocalMove(2, 3));
+    peer_ = listener_.Accept();
+    ASSERT_GE(peer_.fd(), 0);
+    ASSERT_EQ(peer_.Read(21), MoveFrame(2, 3));
+  }
+
+  void StartCopy(Role role) {
+    if (role == Role::Server) {
+      StartServerCopy();
+    } else {
+      StartClientCopy();
+    }
+  }
+
+  static CellState RemoteColour() { return modes.NetRole; }
+
+  // Clicks the cell for one frame. Result: success when the local player's disc landed there.
+  ::testing::AssertionResult PlayLocalMove(int column, int row) {
+    HoldCell(column, row);
+    ::testing::AssertionResult ran = RunCheckedFrame();
+    Release();
+    if (!ran) return ran;
+    if (board.At(column, row) != OtherColour(RemoteColour()))
+      return ::testing::AssertionFailure() << "the click on (" << column << ", " << row << ") placed nothing";
+    return ::testing::AssertionSuccess();
+  }
+
+  // Result: the first cell where the side to move may play, as column * 8 + row, or -1.
+  static int FirstLegalCell() {
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      const int column = cell / kBoardSide;
+      const int row = cell % kBoardSide;
+      if (board.At(column, row) == Empty && IsLegalMove(column, row, match.TurnCounter) != 0) return cell;
+    }
+    return -1;
+  }
+
+  // Runs one frame. Result: success when the loop goes on and the board changed at most by one move: no
+  // change without TurnCounter going up, or one new disc on the Empty cell of LastMove, on the board.
+  static ::testing::AssertionResult RunCheckedFrame() {
+    const Board before = board;
+    const int turn = match.TurnCounter;
+    if (RunFrame() != 1) return ::testing::AssertionFailure() << "the frame ended the match loop";
+    int added = 0;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      const CellState was = before.cells[static_cast<unsigned>(cell)];
+      const CellState now = board.cells[static_cast<unsigned>(cell)];
+      if (now != Empty && now != Black && now != White)
+        return ::testing::AssertionFailure() << "cell " << cell << " holds " << now;
+      if (was != Empty && now == Empty) return ::testing::AssertionFailure() << "a disc vanished";
+      added += was == Empty && now != Empty ? 1 : 0;
+    }
+    if (match.TurnCounter == turn) {
+      if (board.cells == before.cells) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "the board changed without a move";
+    }
+    const CellPosition last = match.LastMove;
+    if (match.TurnCounter != turn + 1 || added != 1 || OnBoard(last.column, last.row) == 0 ||
+        before.At(last.column, last.row) != Empty) {
+      return ::testing::AssertionFailure()
+             << "a move to (" << last.column << ", " << last.row << ") added " << added << " discs";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Runs checked frames, 1 ms apart, until done() holds (within limit and 5000 frames).
+  template <typename Done>
+  static ::testing::AssertionResult RunFramesUntil(Done done, std::chrono::milliseconds limit = 3000ms) {
+    const auto deadline = Clock::now() + limit;
+    for (int frame = 0; frame < 5000 && Clock::now() < deadline; ++frame) {
+      ::testing::AssertionResult ran = RunCheckedFrame();
+      if (!ran) return ran;
+      if (done()) return ::testing::AssertionSuccess();
+      std::this_thread::sleep_for(1ms);
+    }
+    return ::testing::AssertionFailure()
+           << "the awaited state did not come within " << limit.count() << " ms";
+  }
+
+  // Runs checked frames, 1 ms apart, for the whole duration (at most 5000 frames).
+  static ::testing::AssertionResult RunFramesFor(std::chrono::milliseconds duration) {
+    const auto deadline = Clock::now() + duration;
+    for (int frame = 0; frame < 5000 && Clock::now() < deadline; ++frame) {
+      ::testing::AssertionResult ran = RunCheckedFrame();
+      if (!ran) return ran;
+      std::this_thread::sleep_for(1ms);
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Holds Esc for one frame. Result: success when that frame asked "終了しますか？" (answered No, so the
+  // match goes on).
+  static ::testing::AssertionResult QuitBoxComesOnEscape() {
+    const std::size_t asked = headless::Questions().size();
+    HoldKey(platform::kKeyEscape);
+    ::testing::AssertionResult ran = RunCheckedFrame();
+    HoldKey(platform::kKeyEscape, false);
+    if (!ran) return ran;
+    const auto& questions = headless::Questions();
+    if (questions.size() != asked + 1 || std::string(questions.back().text.data()) != Quit())
+      return ::testing::AssertionFailure() << "Esc did not bring up the quit question";
+    return RunCheckedFrame();
+  }
+
+  // Result: success when the remote move on (column, row) has been applied within the time.
+  ::testing::AssertionResult RemoteMoveArrives(int column, int row) {
+    const int turn = match.TurnCounter;
+    ::testing::AssertionResult arrived = RunFramesUntil([turn] { return match.TurnCounter != turn; });
+    if (!arrived) return arrived;
+    if (match.LastMove.column != column || match.LastMove.row != row ||
+        board.At(column, row) != RemoteColour()) {
+      return ::testing::AssertionFailure()
+             << "the move went to (" << match.LastMove.column << ", " << match.LastMove.row << ")";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  int port_ = -1;
+  PosixSocket listener_;
+  PosixSocket peer_;
+  ScratchWorkingDirectory directory_;
+};
+
+// What the peer sends while the copy waits for its move, and what must come of it.
+struct HostileBytes {
+  const char* name;
+  Bytes bytes;
+  enum Outcome { Dropped, Applied, Refused } outcome;
+  int column;  // where an Applied move lands
+  int row;
+  const char* logged = nullptr;  // what the log says about a Refused move, when it says something
+};
+
+const HostileBytes kHostileBytes[] = {
+    {"GarbageText", Text("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"), HostileBytes::Dropped, 0, 0},
+    {"GarbageBinary", Bytes{0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x38, 0x38, 0xFF, 0x01, 0x02},
+     HostileBytes::Dropped, 0, 0},
+    {"LengthAllOnes", LengthField(0xFFFFFFFFu, "23" + std::string(15, '\0')), HostileBytes::Dropped, 0, 0},
+    {"LengthOneOverTheLimit", LengthField(4097, "23" + std::string(15, '\0')), HostileBytes::Dropped, 0, 0},
+    {"ThreeBytePayload", Frame("52x"), HostileBytes::Applied, 5, 2},
+    {"FortyBytePayload", Frame("25" + std::string(38, 'z')), HostileBytes::Applied, 2, 5},
+    {"EmptyPayload", Frame(""), HostileBytes::Refused, 0, 0},
+    {"OccupiedCell", MoveFrame(3, 3), HostileBytes::Refused, 0, 0, "occupied cell"},
+    {"ColumnEight", MoveFrame(8, 0), HostileBytes::Refused, 0, 0, "off the board"},
+    {"RowEight", MoveFrame(0, 8), HostileBytes::Refused, 0, 0, "off the board"},
+    {"BothEight", Frame("88"), HostileBytes::Refused, 0, 0, "off the board"},
+};
+
+// Names the cases in test output.
+void PrintTo(const HostileBytes& hostile, std::ostream* out) {
+  *out << hostile.name;
+}
+void PrintTo(Role role, std::ostream* out) {
+  *out << (role == Role::Server ? "server copy" : "client copy");
+}
+
+class HostileBytesTest : public HostilePeerTest,
+                         public ::testing::WithParamInterface<std::tuple<Role, HostileBytes>> {};
+
+TEST_P(HostileBytesTest, TheMatchGoesOnAndOnlyAnEmptyCellOnTheBoardTakesADisc) {
+  const auto& [role, hostile] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartCopy(role));
+  const int turn = match.TurnCounter;
+  ASSERT_TRUE(peer_.Send(hostile.bytes));
+
+  switch (hostile.outcome) {
+    case HostileBytes::Dropped:
+      // The layer closes a connection whose stream cannot be frames; nothing from it is applied later.
+      ASSERT_TRUE(RunFramesUntil([this] { return ClosedByTheOtherEnd(peer_); }));
+      peer_.Send(MoveFrame(5, 5));
+      ASSERT_TRUE(RunFramesFor(100ms));
+      EXPECT_EQ(match.TurnCounter, turn);
+      break;
+    case HostileBytes::Applied:
+      ASSERT_TRUE(RemoteMoveArrives(hostile.column, hostile.row));
+      break;
+    case HostileBytes::Refused:
+      // Nothing is applied, and the connection still carries the next move.
+      if (hostile.logged != nullptr) {
+        ASSERT_TRUE(RunFramesUntil([&] { return LogMentions(hostile.logged); }));
+      }
+      ASSERT_TRUE(RunFramesFor(100ms));
+      EXPECT_EQ(match.TurnCounter, turn);
+      ASSERT_TRUE(peer_.Send(MoveFrame(5, 5)));
+      ASSERT_TRUE(RemoteMoveArrives(5, 5));
+      break;
+  }
+  EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+std::string HostileName(const ::testing::TestParamInfo<std::tuple<Role, HostileBytes>>& entry) {
+  return std::string(std::get<0>(entry.param) == Role::Server ? "Server" : "Client") + "_" +
+         std::get<1>(entry.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoles, HostileBytesTest,
+                         ::testing::Combine(::testing::Values(Role::Server, Role::Client),
+                                            ::testing::ValuesIn(kHostileBytes)),
+                         HostileName);
+
+class HostileRoleTest : public HostilePeerTest, public ::testing::WithParamInterface<Role> {};
+
+TEST_P(HostileRoleTest, HalfAFrameThenSilenceIsWaitedOutAndTheRestStillCounts) {
+  ASSERT_NO_FATAL_FAILURE(StartCopy(GetParam()));
+  const int turn = match.TurnCounter;
+  const Bytes frame = MoveFrame(5, 5);
+  ASSERT_TRUE(peer_.Send(Bytes(frame.begin(), frame.begin() + 10)));
+  ASSERT_TRUE(RunFramesFor(300ms));
+  EXPECT_EQ(match.TurnCounter, turn);
+  EXPECT_TRUE(QuitBoxComesOnEscape());
+
+  ASSERT_TRUE(peer_.Send(Bytes(frame.begin() + 10, frame.end())));
+  EXPECT_TRUE(RemoteMoveArrives(5, 5));
+}
+
+TEST_P(HostileRoleTest, APeerThatVanishesMidMatchLeavesTheMatchWaiting) {
+  ASSERT_NO_FATAL_FAILURE(StartCopy(GetParam()));
+  // One full exchange first: the peer's move, then the local reply.
+  const int remoteCell = FirstLegalCell();
+  ASSERT_NE(remoteCell, -1);
+  ASSERT_TRUE(peer_.Send(MoveFrame(remoteCell / kBoardSide, remoteCell % kBoardSide)));
+  ASSERT_TRUE(RemoteMoveArrives(remoteCell / kBoardSide, remoteCell % kBoardSide));
+
+  Vanish(peer_);
+  listener_ = PosixSocket();
+  const int localCell = FirstLegalCell();
+  ASSERT_NE(localCell, -1);
+  ASSERT_TRUE(PlayLocalMove(localCell / kBoardSide, localCell % kBoardSide));  // sent into the void
+  const int turn = match.TurnCounter;
+  ASSERT_TRUE(RunFramesFor(300ms));
+  EXPECT_EQ(match.TurnCounter, turn);
+  EXPECT_EQ(match.InputOpen, 0) << "the local player could move for the remote colour";
+  EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+std::string RoleName(const ::testing::TestParamInfo<Role>& role) {
+  return role.param == Role::Server ? "Server" : "Client";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoles, HostileRoleTest, ::testing::Values(Role::Server, Role::Client), RoleName);
+
+TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
+  ASSERT_NO_FATAL_FAILURE(StartServerCopy());
+  std::vector<PosixSocket> burst;
+  for (int i = 0; i < 200; ++i) {
+    burst.push_back(PosixSocket::StartConnect(port_));
+    if (i % 10 == 9) {
+      ASSERT_TRUE(RunCheckedFrame());
+    }
+  }
+  // Every connection that got through offers a move; none of them may be applied.
+  ASSERT_TRUE(RunFramesUntil([] { return LogMentions("too many connections held"); }));
+  const Bytes offered = MoveFrame(4, 2);
+  for (const PosixSocket& socket : burst) {
+    ::send(socket.fd(), offered.data(), offered.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  }
+  const int turn = match.TurnCounter;
+  ASSERT_TRUE(RunFramesFor(200ms));
+  EXPECT_EQ(match.TurnCounter, turn);
+
+  ASSERT_TRUE(peer_.Send(MoveFrame(2, 3)));
+  ASSERT_TRUE(RemoteMoveArrives(2, 3));
+  burst.clear();
+  const int localCell = FirstLegalCell();
+  ASSERT_NE(localCell, -1);
+  ASSERT_TRUE(PlayLocalMove(localCell / kBoardSide, localCell % kBoardSide));
+  EXPECT_EQ(peer_.Read(21), MoveFrame(localCell / kBoardSide, localCell % kBoardSide))
+      << "the reply went elsewhere";
+  EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+TEST_F(HostilePeerTest, AServerGoneBeforeTheFirstMoveLeavesTheClientWaiting) {
+  directory_.WriteFile("IP.dat", "127.0.0.1\r\n");
+  SetMatchPort(UnusedPort());
+  modes.NetRole = 2;
+  ASSERT_TRUE(PlayLocalMove(2, 3));
+  EXPECT_EQ(net_detail::ClientState().handle, -1);
+  EXPECT_EQ(match.InputOpen, 0);
+  const Board afterTheMove = board;
+  const int turn = match.TurnCounter;
+  ASSERT_TRUE(RunFramesFor(200ms));
+  EXPECT_EQ(match.TurnCounter, turn);
+  EXPECT_EQ(board.cells, afterTheMove.cells);
+  // The local player may not move for White, the remote colour.
+  const int whiteCell = FirstLegalCell();
+  ASSERT_NE(whiteCell, -1);
+  HoldCell(whiteCell / kBoardSide, whiteCell % kBoardSide);
+  ASSERT_TRUE(RunCheckedFrame());
+  Release();
+  EXPECT_EQ(board.At(whiteCell / kBoardSide, whiteCell % kBoardSide), Empty);
+  EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+}  // namespace
+}  // namespace tavolen::testing

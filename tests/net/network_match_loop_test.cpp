@@ -1,0 +1,401 @@
+// A whole network match between two copies of the game: the client in this process, the server in a
+// forked child, each with its own Board, both on the headless platform and driven frame by frame by the
+// match loop. They talk only through the game's own TCP connection over loopback; the child reports
+// what it saw through a pipe once its match is over.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game_state.h"
+#include "app/image_set.h"
+#include "app/match_loop.h"
+#include "net/match_state.h"
+#include "net/network_match.h"
+#include "platform/draw.h"
+#include "platform/headless/headless.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "rules/board.h"
+#include "tests/net/loopback.h"
+#include "tests/net/working_directory.h"
+
+namespace tavolen::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace headless = platform::headless;
+
+// Bounds that keep a broken match from hanging the suite; a sound match needs a few hundred frames.
+constexpr auto kMatchTimeLimit = 30s;
+constexpr int kFrameLimit = 20000;
+constexpr auto kReportTimeLimit = 15s;
+constexpr unsigned kChildAlarmSeconds = 60;
+
+constexpr const char* kPassText = "置ける場所がありません passします";
+constexpr const char* kPlayAgainText = "もう一度プレイされますか？";
+constexpr const char* kDisconnectedText = "切断しました";
+
+// The position after one applied move, as one copy saw it.
+struct Snapshot {
+  std::array<std::int8_t, kCellCount> cells{};
+  std::int8_t lastColumn = 0;
+  std::int8_t lastRow = 0;
+  bool operator==(const Snapshot&) const = default;
+};
+
+// What one copy saw during its match.
+struct SideSummary {
+  int frames = 0;
+  int passBoxes = 0;
+  int playAgainBoxes = 0;
+  int decoyFrames = 0;   // frames in which the local player held a cell that only the remote colour may take
+  int decoysPlaced = 0;  // such frames after which that cell held a disc
+  int loopEnded = 0;     // the match loop ended by itself, after the play-again box
+  int timedOut = 0;
+  int connected = 0;         // server: WaitForClient accepted the client
+  int disconnectNotice = 0;  // server: "切断しました" presented and a key waited for, once
+  int snapshotCount = 0;
+};
+
+struct Side {
+  SideSummary summary;
+  std::vector<Snapshot> snapshots;
+};
+
+Snapshot TakeSnapshot() {
+  Snapshot snapshot;
+  for (std::size_t i = 0; i < snapshot.cells.size(); ++i)
+    snapshot.cells[i] = static_cast<std::int8_t>(board.cells[i]);
+  snapshot.lastColumn = static_cast<std::int8_t>(match.LastMove.column);
+  snapshot.lastRow = static_cast<std::int8_t>(match.LastMove.row);
+  return snapshot;
+}
+
+std::string BoardText(const Snapshot& snapshot) {
+  std::string text;
+  for (int row = 0; row < kBoardSide; ++row) {
+    for (int column = 0; column < kBoardSide; ++column) {
+      text += ".XO"[snapshot.cells[static_cast<unsigned>(column * kBoardSide + row)]];
+    }
+    text += '\n';
+  }
+  return text + "last move " + std::to_string(snapshot.lastColumn) + "," + std::to_string(snapshot.lastRow);
+}
+
+void PrintTo(const Snapshot& snapshot, std::ostream* out) {
+  *out << "\n" << BoardText(snapshot);
+}
+
+// Result: how many cells of the snapshot hold a disc.
+int Discs(const Snapshot& snapshot) {
+  int discs = 0;
+  for (const std::int8_t cell : snapshot.cells) discs += cell != Empty;
+  return discs;
+}
+
+// Both players follow one fixed rule, so each copy knows the move the other will make: the first legal
+// cell in the order of the hint scan. Result: that cell, or (-1, -1) when the side to move has none.
+CellPosition ChosenMove(int turn) {
+  for (int column = 0; column < kBoardSide; ++column) {
+    for (int row = 0; row < kBoardSide; ++row) {
+      if (board.At(column, row) == Empty && IsLegalMove(column, row, turn) != 0)
+        return CellPosition{column, row};
+    }
+  }
+  return CellPosition{-1, -1};
+}
+
+// Result: the last legal cell of the side to move in scan order when it differs from its chosen move:
+// a cell the remote player will not take, so a disc there can only come from a local click.
+// (-1, -1) when there is no such cell.
+CellPosition DecoyMove(int turn) {
+  for (int column = kBoardSide - 1; column >= 0; --column) {
+    for (int row = kBoardSide - 1; row >= 0; --row) {
+      if (board.At(column, row) != Empty || IsLegalMove(column, row, turn) == 0) continue;
+      const CellPosition chosen = ChosenMove(turn);
+      if (chosen.column == column && chosen.row == row) return CellPosition{-1, -1};
+      return CellPosition{column, row};
+    }
+  }
+  return CellPosition{-1, -1};
+}
+
+void HoldCell(CellPosition cell) {
+  headless::Input().mouseButtons = platform::kMouseLeft;
+  headless::Input().mouseX = 84 + 68 * cell.column;
+  headless::Input().mouseY = 79 + 68 * cell.row;
+}
+
+// Puts the local player's hand on the mouse for the coming frame: on its own turn it holds the button on
+// its chosen move; on the remote colour's turn on a cell only that colour could take. Result: the cell
+// held on the remote colour's turn, or (-1, -1).
+CellPosition HoldForNextFrame(CellState localColour) {
+  headless::Input().mouseButtons = 0;
+  const int turn = match.TurnCounter;
+  if (ColourOfTurn(turn) == localColour) {
+    const CellPosition chosen = ChosenMove(turn);
+    if (chosen.column >= 0) HoldCell(chosen);
+    return CellPosition{-1, -1};
+  }
+  const CellPosition decoy = DecoyMove(turn);
+  if (decoy.column >= 0) HoldCell(decoy);
+  return decoy;
+}
+
+// Starts one copy of the game as start-up would, with a pump that paces the frames like a display and
+// closes the window once the time is up, and a player who answers OK to a pass and No to the rest.
+// Like a person, the player takes a moment to read the pass box: the side that moves again after the
+// other side's pass would otherwise send its next move before the peer has polled for the one before,
+// and a poll that finds two moves applies only the first.
+void StartCopy(int* timedOut) {
+  headless::Reset();
+  ResetGameState();
+  platform::StartKit();
+  whiteText = platform::ColourOf(255, 255, 255);
+  ResetBoard();
+  LoadImageSet();
+  const auto deadline = Clock::now() + kMatchTimeLimit;
+  headless::GetHooks().pump = [deadline, timedOut] {
+    if (Clock::now() > deadline) {
+      *timedOut = 1;
+      headless::CloseWindow();
+    }
+    std::this_thread::sleep_for(1ms);
+  };
+  headless::GetHooks().answer = [](const char*, const char* text, platform::Buttons) {
+    // Passes are answered at once, so the side that moves twice in a row can have both moves waiting
+    // at the peer's next poll.
+    return std::strcmp(text, kPassText) == 0 ? platform::kIdOk : platform::kIdNo;
+  };
+}
+
+// Result: how many questions with this text were asked.
+int CountQuestions(const char* text) {
+  int asked = 0;
+  for (const headless::Question& question : headless::Questions())
+    asked += std::strcmp(question.text.data(), text) == 0;
+  return asked;
+}
+
+// Runs the match loop frame by frame as RunMatchLoop does, playing for localColour, and records the
+// position after every frame that changed it.
+void PlayMatch(CellState localColour, Side* side) {
+  SideSummary& summary = side->summary;
+  side->snapshots.reserve(kCellCount);
+  if (platform::ProcessMessage() != 0) return;
+  Snapshot previous = TakeSnapshot();
+  int goesOn = 1;
+  while (goesOn != 0 && summary.frames < kFrameLimit) {
+    const CellPosition decoy = HoldForNextFrame(localColour);
+    goesOn = RunFrame();
+    ++summary.frames;
+    if (decoy.column >= 0) {
+      ++summary.decoyFrames;
+      summary.decoysPlaced += board.At(decoy.column, decoy.row) != Empty;
+    }
+    const Snapshot now = TakeSnapshot();
+    if (!(now == previous)) side->snapshots.push_back(now);
+    previous = now;
+  }
+  // The loop's last frame only finds KeepRunning 0; the frame before asked the play-again box.
+  summary.loopEnded = goesOn == 0 && match.KeepRunning == 0 && summary.timedOut == 0;
+  summary.passBoxes = CountQuestions(kPassText);
+  summary.playAgainBoxes = CountQuestions(kPlayAgainText);
+}
+
+bool WriteAll(int fd, const void* bytes, std::size_t count) {
+  const auto* next = static_cast<const std::uint8_t*>(bytes);
+  while (count > 0) {
+    const ssize_t written = ::write(fd, next, count);
+    if (written <= 0) return false;
+    next += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Reads from fd until count bytes arrived, the writer closed, or the deadline passed.
+std::vector<std::uint8_t> ReadUntil(int fd, std::size_t count, Clock::time_point deadline) {
+  std::vector<std::uint8_t> bytes;
+  std::array<std::uint8_t, 4096> chunk{};
+  while (bytes.size() < count && Clock::now() < deadline) {
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, 50) <= 0) continue;
+    const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), count - bytes.size()));
+    if (got <= 0) break;
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+  }
+  return bytes;
+}
+
+// Result: whether the latest presented frame drew this text at (x, y).
+bool PresentedText(int x, int y, const char* text) {
+  const platform::DrawList& frame = headless::LastPresented();
+  for (int i = 0; i < frame.Count(); ++i) {
+    const platform::DrawCall& call = frame[i];
+    if (call.kind == platform::DrawKind::Text && call.x == x && call.y == y &&
+        std::strcmp(call.text, text) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The server's copy, in the child: listens on a free port, tells the parent which, waits for the client,
+// plays White, waits for the client to go, and reports. Result: the child's exit status.
+int RunServerCopy(int reportFd) {
+  ::alarm(kChildAlarmSeconds);
+  Side side;
+  StartCopy(&side.summary.timedOut);
+  if (platform::ListenNetWork(0) != 0) return 2;
+  const int port = LayerListeningPort();
+  SetMatchPort(port);
+  if (!WriteAll(reportFd, &port, sizeof port)) return 3;
+  modes.NetRole = 1;
+  WaitForClient();
+  side.summary.connected = net_detail::ServerState().handle != -1;
+  PlayMatch(White, &side);
+  WaitForDisconnect();
+  side.summary.disconnectNotice = PresentedText(0, 16, kDisconnectedText) && headless::WaitForKeyCount() == 1;
+  side.summary.snapshotCount = static_cast<int>(side.snapshots.size());
+  const bool sent = WriteAll(reportFd, &side.summary, sizeof side.summary) &&
+                    WriteAll(reportFd, side.snapshots.data(), side.snapshots.size() * sizeof(Snapshot));
+  return sent ? 0 : 4;
+}
+
+// The forked server: killed and reaped when the test leaves, unless it ended by itself before.
+class ServerProcess {
+ public:
+  ServerProcess() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      ::_exit(RunServerCopy(fds[1]));
+    }
+    ::close(fds[1]);
+    reportFd_ = fds[0];
+  }
+  ~ServerProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (reportFd_ >= 0) ::close(reportFd_);
+  }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  bool Started() const { return pid_ > 0 && reportFd_ >= 0; }
+
+  // Result: the port the server listens on, or -1 when it did not say in time.
+  int ReadPort(Clock::time_point deadline) const {
+    const std::vector<std::uint8_t> bytes = ReadUntil(reportFd_, sizeof(int), deadline);
+    int port = -1;
+    if (bytes.size() == sizeof port) std::memcpy(&port, bytes.data(), sizeof port);
+    return port;
+  }
+
+  // Reads what the server saw once its match is over. Result: false when its report did not come whole.
+  bool ReadReport(Clock::time_point deadline, Side* side) const {
+    const std::vector<std::uint8_t> summary = ReadUntil(reportFd_, sizeof(SideSummary), deadline);
+    if (summary.size() != sizeof(SideSummary)) return false;
+    std::memcpy(&side->summary, summary.data(), sizeof side->summary);
+    const auto count = static_cast<std::size_t>(side->summary.snapshotCount);
+    const std::vector<std::uint8_t> boards = ReadUntil(reportFd_, count * sizeof(Snapshot), deadline);
+    if (boards.size() != count * sizeof(Snapshot)) return false;
+    side->snapshots.resize(count);
+    std::memcpy(side->snapshots.data(), boards.data(), boards.size());
+    return true;
+  }
+
+  // Waits for the server to end by itself. Result: its wait status, or -1 when it did not end in time.
+  int WaitForExit(Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int reportFd_ = -1;
+};
+
+void ExpectSameBoards(const std::vector<Snapshot>& client, const std::vector<Snapshot>& server) {
+  ASSERT_EQ(client.size(), server.size()) << "the copies applied different numbers of moves";
+  for (std::size_t move = 0; move < client.size(); ++move) {
+    ASSERT_EQ(client[move], server[move]) << "after move " << move + 1;
+  }
+}
+
+void ExpectWholeMatch(const SideSummary& summary, const char* role) {
+  EXPECT_EQ(summary.timedOut, 0) << role;
+  EXPECT_LT(summary.frames, kFrameLimit) << role;
+  EXPECT_EQ(summary.loopEnded, 1) << role << ": the match loop did not end after the play-again box";
+  EXPECT_EQ(summary.playAgainBoxes, 1) << role;
+  EXPECT_GE(summary.passBoxes, 1) << role << ": the match had no pass";
+  EXPECT_GT(summary.decoyFrames, 0) << role << ": no click for the remote colour was tried";
+  EXPECT_EQ(summary.decoysPlaced, 0) << role << ": a click placed a disc for the remote colour";
+}
+
+// The client's copy, in this process: reads the server's address from ./IP.dat, plays Black, and closes
+// its connection at shutdown.
+Side RunClientCopy(int port) {
+  const ScratchWorkingDirectory directory;
+  directory.WriteFile("IP.dat", "127.0.0.1\r\n");
+  Side side;
+  StartCopy(&side.summary.timedOut);
+  SetMatchPort(port);
+  modes.NetRole = 2;
+  PlayMatch(Black, &side);
+  CloseClientConnection();
+  platform::ShutdownKit();
+  headless::Reset();  // drops the hooks that point into this function
+  return side;
+}
+
+TEST(NetworkMatchLoopTest, TwoCopiesPlayAWholeMatchWithPassesAndStayInStep) {
+  // Forked before this process touches the network, so each copy has a network layer of its own.
+  ServerProcess server;
+  ASSERT_TRUE(server.Started());
+  const int port = server.ReadPort(Clock::now() + kReportTimeLimit);
+  ASSERT_GT(port, 0) << "the server did not start listening";
+  const Side client = RunClientCopy(port);
+  Side remote;
+  const auto deadline = Clock::now() + kReportTimeLimit;
+  ASSERT_TRUE(server.ReadReport(deadline, &remote)) << "the server did not report the end of its match";
+  const int status = server.WaitForExit(deadline);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "server status " << status;
+
+  ExpectWholeMatch(client.summary, "client");
+  ExpectWholeMatch(remote.summary, "server");
+  EXPECT_EQ(remote.summary.connected, 1);
+  EXPECT_EQ(remote.summary.disconnectNotice, 1) << "the server did not see the client go";
+  EXPECT_EQ(client.summary.passBoxes, remote.summary.passBoxes);
+  ExpectSameBoards(client.snapshots, remote.snapshots);
+  ASSERT_FALSE(client.snapshots.empty());
+  EXPECT_EQ(static_cast<int>(client.snapshots.size()), Discs(client.snapshots.back()) - 4)
+      << "a frame changed the board other than by one move";
+}
+
+}  // namespace
+}  // namespace tavolen::testing
