@@ -32,17 +32,9 @@ int ReceiveWaiting(RoleState& role) {
   if (role.handle == -1) return 0;
   const int waiting = platform::GetNetWorkDataLength(role.handle);
   if (waiting <= 0) return 0;
-  const int kept = std::min(waiting, kReceiveBufferSize);
-  if (platform::NetWorkRecv(role.handle, role.receiveBuffer.data(), kept) != 0) return 0;
-  std::array<std::uint8_t, kReceiveBufferSize> discarded;
-  for (int left = waiting - kept; left > 0;) {
-    const int step = std::min(left, kReceiveBufferSize);
-    if (platform::NetWorkRecv(role.handle, discarded.data(), step) != 0) break;
-    left -= step;
-  }
-  if (waiting > kept)
-    platform::LogLine("Network: %d bytes arrived at once; only the first %d were kept", waiting, kept);
-  return waiting;
+  const int taken = std::min(waiting, kMoveMessageSize);
+  if (platform::NetWorkRecv(role.handle, role.receiveBuffer.data(), taken) != 0) return 0;
+  return taken;
 }
 
 int DecodeReceivedMove(const RoleState& role, RemoteMove* move) {

@@ -22,8 +22,10 @@ RoleState& ServerState();
 // Result: the port the steps use (kGamePort unless a test chose another).
 int MatchPort();
 
-// Takes every payload byte waiting on the role's handle; the first 256 land at the start of its receive
-// buffer and any beyond are dropped. Result: the number taken, 0 when none waited or no connection.
+// Takes the payload of one move message (17 bytes, or fewer when fewer wait) from the role's handle into
+// the start of its receive buffer; later messages wait for the next poll. After a pass one side moves
+// twice in a row, so two messages can be waiting at one poll, and neither may be lost.
+// Result: the number of bytes taken, 0 when none waited or there is no connection.
 int ReceiveWaiting(RoleState& role);
 
 // Decodes bytes 0 and 1 of the receive buffer. Result: 1 when the move lies on the board on an Empty

@@ -127,7 +127,7 @@ TEST_F(NetworkMatchTest, APollNeverSeesPartOfAMove) {
   EXPECT_EQ(move.row, 2);
 }
 
-TEST_F(NetworkMatchTest, TwoFramesAtOnePollAreTakenAndOnlyTheFirstCounts) {
+TEST_F(NetworkMatchTest, TwoMovesWaitingAtOnePollAreAppliedOneAPoll) {
   const PosixSocket server = PosixSocket::Listen();
   const PosixSocket peer = ConnectClient(server, 2, 3);
   Bytes both = MoveFrame(1, 2);
@@ -139,7 +139,10 @@ TEST_F(NetworkMatchTest, TwoFramesAtOnePollAreTakenAndOnlyTheFirstCounts) {
   ASSERT_EQ(ClientPollMove(&move), 1);
   EXPECT_EQ(move.column, 1);
   EXPECT_EQ(move.row, 2);
-  EXPECT_EQ(platform::GetNetWorkDataLength(client_.handle), 0);
+  EXPECT_EQ(platform::GetNetWorkDataLength(client_.handle), 17);
+  ASSERT_EQ(ClientPollMove(&move), 1);
+  EXPECT_EQ(move.column, 3);
+  EXPECT_EQ(move.row, 4);
   EXPECT_EQ(ClientPollMove(&move), 0);
 }
 
@@ -186,25 +189,28 @@ TEST_F(NetworkMatchTest, MovesOffTheBoardOrOntoADiscAreNotApplied) {
   }
 }
 
-TEST_F(NetworkMatchTest, MoreThanTheReceiveBufferIsTakenButOnlyItsFirst256BytesKept) {
+TEST_F(NetworkMatchTest, LongFramesAreTakenAMessageAtATimeAndNeverPastTheBuffer) {
   const PosixSocket server = PosixSocket::Listen();
   const PosixSocket peer = ConnectClient(server, 2, 3);
-  Bytes two = Frame("12" + std::string(198, 'a'));
+  Bytes two = Frame("12" + std::string(298, 'a'));
   const Bytes second = Frame("34" + std::string(198, 'b'));
   two.insert(two.end(), second.begin(), second.end());
   ASSERT_TRUE(peer.Send(two));
-  ASSERT_TRUE(Waits(client_, 400));
+  ASSERT_TRUE(Waits(client_, 500));
   RemoteMove move{-1, -1};
   ASSERT_EQ(ClientPollMove(&move), 1);
   EXPECT_EQ(move.column, 1);
   EXPECT_EQ(move.row, 2);
-  EXPECT_EQ(platform::GetNetWorkDataLength(client_.handle), 0);
-  EXPECT_EQ(client_.receiveBuffer[199], 'a');
-  EXPECT_EQ(client_.receiveBuffer[200], '3');
-  EXPECT_EQ(client_.receiveBuffer[255], 'b');
+  EXPECT_EQ(platform::GetNetWorkDataLength(client_.handle), 500 - 17);
+  EXPECT_EQ(client_.receiveBuffer[16], 'a');
+  EXPECT_EQ(client_.receiveBuffer[17], 0) << "bytes past the message keep what was there before";
   const platform::DrawCall* shown = TextAt(headless::LastPresented(), 0, 0);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(std::strlen(shown->text), 256u);
+  EXPECT_EQ(std::strlen(shown->text), 17u);
+  for (int poll = 0; poll < 40 && platform::GetNetWorkDataLength(client_.handle) > 0; ++poll) {
+    ClientPollMove(&move);
+  }
+  EXPECT_EQ(platform::GetNetWorkDataLength(client_.handle), 0);
 }
 
 TEST_F(NetworkMatchTest, AnUnusableAddressFileMeansNoConnectionAndNoMoves) {
