@@ -1,0 +1,295 @@
+#!/usr/bin/env bash
+# The real game under Xvfb: start-up time, idle CPU on the board screen, peak RSS of a whole game played
+# with mouse clicks, and frame pacing of the window backend (pacer_bench). Each figure is the median of
+# RUNS runs. Prints one FIGURE line per figure, like the other benchmarks.
+#   bench/e2e_bench.sh BUILD_DIR [RUNS [FIGURE...]]    FIGURE: start-up idle rss pacing (default: all)
+# BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench}; PICTURES may name the
+# pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working folder with screenshots.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+runs=${2:-7}
+shift $(($# < 2 ? $# : 2))
+wanted=" ${*:-start-up idle rss pacing} "
+root=$(cd "$(dirname "$0")/.." && pwd)
+pictures=${PICTURES:-$root/pictures}
+game=$build/app/tavolen
+
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d /tmp/tavolen-bench.XXXXXX)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  stop_game
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [[ -n "${KEEP_BENCH:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+note() { echo "e2e_bench: $*" >&2; }
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_display() {
+  local display
+  for display in $(seq 120 220); do
+    [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      [[ -e /tmp/.X11-unix/X$display ]] && break
+      sleep 0.1
+    done
+    if DISPLAY=":$display" xset q >/dev/null 2>&1; then
+      export DISPLAY=":$display"
+      xset r off
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  note "no free X display"
+  exit 1
+}
+
+# Ends the running game (SIGTERM, then SIGKILL after 5 s) and waits for it.
+stop_game() {
+  [[ -z "$game_pid" ]] && return 0
+  kill -TERM "$game_pid" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
+
+# Starts the game in the working folder (through exec_timed, which notes the time of the exec);
+# sets game_pid.
+start_game() {
+  rm -f "$work/game/Log.txt" "$work/game/exec_time"
+  (cd "$work/game" && exec "$build/bench/exec_timed" exec_time "$game") >"$work/game/stdout.log" 2>&1 &
+  game_pid=$!
+}
+
+# Waits for the game's window, gives it the focus and sets window.
+focus_game() {
+  window=$(timeout 10 xdotool search --sync --pid "$game_pid" 2>/dev/null | head -n 1) || {
+    note "no window for the game"
+    exit 1
+  }
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.3
+}
+
+press() {
+  local key
+  for key in "$@"; do
+    xdotool keydown "$key"
+    sleep 0.1
+    xdotool keyup "$key"
+    sleep 0.15
+  done
+}
+
+# Clicks the middle of a board cell, holding the button 60 ms.
+click_cell() {
+  xdotool mousemove --window "$window" $((84 + 68 * $1)) $((79 + 68 * $2)) mousedown 1
+  sleep 0.06
+  xdotool mouseup 1
+  sleep 0.06
+}
+
+# From the title screen to "HUMAN VS HUMAN".
+choose_two_players() {
+  press Return
+  press Down Return
+  sleep 0.3
+}
+
+# Prints the brightness (0-255) of one pixel of a screenshot.
+brightness() { convert "$1" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:; }
+
+# Result: success when the screenshot shows the question box (its title bar's blue covers many pixels).
+question_box_shown() {
+  local share
+  share=$(convert "$1" -alpha off -fill black +opaque '#1F4E8C' -fill white -opaque '#1F4E8C' \
+    -format '%[fx:int(mean*100000)]' info:)
+  ((share > 500))
+}
+
+# Prints the median of the numbers given.
+median() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+# Prints "FIGURE<TAB>name<TAB>measured<TAB>budget<TAB>met".
+figure() { printf 'FIGURE\t%s\t%s\t%s\t%s\n' "$@"; }
+
+# Prints utime + stime of a process in clock ticks.
+cpu_ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$1/stat"; }
+
+# For one start, prints the microseconds from the exec to the first present and, of those, the ones
+# before the kit started (Log.txt counts its milliseconds from there): loading and linking the program.
+measure_start_up() {
+  start_game
+  local line=""
+  for _ in $(seq 500); do
+    line=$(grep -a -o '[0-9]*ms: first frame presented at [0-9]*' "$work/game/Log.txt" 2>/dev/null || true)
+    [[ -n "$line" ]] && break
+    sleep 0.02
+  done
+  stop_game
+  [[ -z "$line" ]] && { note "start-up: no first frame within 10 s"; return 1; }
+  local total=$((${line##* } - $(cat "$work/game/exec_time")))
+  cp "$work/game/Log.txt" "$work/start-up-$total.log"
+  echo "$total $((total - ${line%%ms:*} * 1000))"
+}
+
+# CPU of the game, in hundredths of a percent of one core, over 10 s on the board screen without input.
+measure_idle() {
+  start_game
+  focus_game
+  choose_two_players
+  sleep 1
+  local before after started ended
+  started=$(date +%s%N)
+  before=$(cpu_ticks "$game_pid")
+  sleep 10
+  after=$(cpu_ticks "$game_pid")
+  ended=$(date +%s%N)
+  import -window "$window" "$work/idle.png"
+  stop_game
+  local white black
+  white=$(brightness "$work/idle.png" 288 285)
+  black=$(brightness "$work/idle.png" 288 353)
+  ((white > black + 60)) ||
+    note "idle: the screenshot does not show the starting discs (white $white, black $black)"
+  echo $(((after - before) * 10 ** 13 / $(getconf CLK_TCK) / (ended - started)))
+}
+
+# Peak RSS in kB of a run of the game that plays one whole game (plan_game SEED) with clicks.
+measure_peak_rss() {
+  start_game
+  focus_game
+  choose_two_players
+  local kind column row
+  while read -r kind column row; do
+    if [[ "$kind" == pass ]]; then
+      sleep 0.2
+      press Return
+    else
+      click_cell "$column" "$row"
+    fi
+  done < <("$build/bench/plan_game" "$1")
+  sleep 0.5
+  local peak
+  peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status")
+  import -window "$window" "$work/end-$1.png"
+  stop_game
+  question_box_shown "$work/end-$1.png" || note "peak RSS: game $1 did not reach the play-again box"
+  echo "$peak"
+}
+
+# One pacer_bench run; prints its FIGURE lines.
+run_pacer() {
+  (cd "$work/game" && exec "$build/bench/pacer_bench") >"$work/pacer.log" 2>&1 &
+  local pid=$!
+  local pacer_window
+  pacer_window=$(timeout 10 xdotool search --sync --pid "$pid" 2>/dev/null | head -n 1) || true
+  [[ -n "$pacer_window" ]] && xdotool windowfocus "$pacer_window" 2>/dev/null || true
+  wait "$pid" || { note "pacer_bench failed: $(cat "$work/pacer.log")"; return 1; }
+  grep -v '^FIGURE' "$work/pacer.log" >&2 || true
+  grep '^FIGURE' "$work/pacer.log"
+}
+
+main() {
+  [[ -x "$game" ]] || { note "no game at $game"; exit 1; }
+  [[ -f "$pictures/back.png" ]] || note "no pictures in $pictures; the game runs without them"
+  mkdir -p "$work/game"
+  [[ -d "$pictures" ]] && cp -r "$pictures" "$work/game/pictures"
+  start_display
+  note "display $DISPLAY, $runs runs per figure"
+
+  [[ "$wanted" == *" start-up "* ]] && report_start_up
+  [[ "$wanted" == *" idle "* ]] && report_idle
+  [[ "$wanted" == *" rss "* ]] && report_peak_rss
+  [[ "$wanted" == *" pacing "* ]] && report_pacing
+  return 0
+}
+
+report_start_up() {
+  local totals=() before_kit=() i result
+  for ((i = 1; i <= runs; i++)); do
+    result=$(measure_start_up)
+    totals+=("${result% *}")
+    before_kit+=("${result#* }")
+  done
+  note "start-up (us): ${totals[*]}; of which before the kit started: ${before_kit[*]}"
+  local total loading fastest
+  total=$(median "${totals[@]}")
+  loading=$(median "${before_kit[@]}")
+  fastest=$(printf '%s\n' "${totals[@]}" | sort -n | head -n 1)
+  note "Log.txt of the median start (its milliseconds count from the kit's start):"
+  sed 's/^/    /' "$work/start-up-${total%.*}.log" >&2 2>/dev/null || true
+  figure "start-up: exec to first presented frame" \
+    "$(awk -v v="$total" -v f="$fastest" 'BEGIN {printf "%.1f ms (fastest %.1f ms)", v / 1000, f / 1000}')" \
+    "< 100 ms" "$( ((${total%.*} < 100000)) && echo yes || echo NO)"
+  figure "start-up: of that, exec to the kit's start" \
+    "$(awk -v v="$loading" 'BEGIN {printf "%.1f ms", v / 1000}')" "-" "-"
+}
+
+report_idle() {
+  local values=() i
+  for ((i = 1; i <= runs; i++)); do values+=("$(measure_idle)"); done
+  note "idle CPU (0.01 % of a core): ${values[*]}"
+  local idle
+  idle=$(median "${values[@]}")
+  figure "idle on the board screen, 10 s" \
+    "$(awk -v v="$idle" 'BEGIN {printf "%.2f%% of one core", v / 100}')" \
+    "<= 0.5%" "$( ((${idle%.*} <= 50)) && echo yes || echo NO)"
+}
+
+report_peak_rss() {
+  local values=() i
+  for ((i = 1; i <= runs; i++)); do values+=("$(measure_peak_rss "$i")"); done
+  note "peak RSS (kB): ${values[*]}"
+  local rss
+  rss=$(median "${values[@]}")
+  figure "peak RSS (VmHWM), a whole game by clicks" \
+    "$(awk -v v="$rss" 'BEGIN {printf "%.1f MiB (%d kB)", v / 1024, v}')" "< 25 MiB" \
+    "$( ((${rss%.*} < 25 * 1024)) && echo yes || echo NO)"
+}
+
+report_pacing() {
+  local pacing=() i
+  for ((i = 1; i <= runs; i++)); do pacing+=("$(run_pacer)"); done
+  summarise_pacing "${pacing[@]}"
+}
+
+# Prints each pacing figure once, with the median of the runs' measured numbers.
+summarise_pacing() {
+  local name
+  printf '%s\n' "$@" | cut -f2 | awk '!seen[$0]++' | while IFS= read -r name; do
+    local lines numbers unit budget met_count total
+    lines=$(printf '%s\n' "$@" | awk -F'\t' -v n="$name" '$2 == n')
+    numbers=$(echo "$lines" | cut -f3 | awk '{print $1 + 0}')
+    unit=$(echo "$lines" | head -n 1 | cut -f3 | sed 's/^[0-9.]*//')
+    budget=$(echo "$lines" | head -n 1 | cut -f4)
+    total=$(echo "$lines" | wc -l)
+    met_count=$(echo "$lines" | cut -f5 | grep -c '^yes$' || true)
+    local met=-
+    if [[ "$(echo "$lines" | head -n 1 | cut -f5)" != "-" ]]; then
+      met=$( ((met_count == total)) && echo yes || echo "NO ($met_count of $total runs)")
+    fi
+    # shellcheck disable=SC2086
+    figure "$name" "$(printf '%.2f' "$(median $numbers)")$unit" "$budget" "$met"
+  done
+}
+
+main
