@@ -10,7 +10,8 @@ namespace tavolen::platform::sdl {
 namespace {
 
 constexpr const char* kFamily = "IPAGothic";
-constexpr const char* kFallbackPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+// Where Debian installs the face; looking there first spares start-up fontconfig's set-up.
+constexpr const char* kDebianPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 // Result: true when the matched pattern really is the family asked for (fontconfig always matches
 // something, often a face without Japanese glyphs).
@@ -47,9 +48,9 @@ bool AskFontconfig(char* path, std::size_t size) {
 }  // namespace
 
 bool FindFontFile(char* path, std::size_t size) {
-  if (AskFontconfig(path, size) && access(path, R_OK) == 0) return true;
-  std::snprintf(path, size, "%s", kFallbackPath);
-  return access(path, R_OK) == 0;
+  std::snprintf(path, size, "%s", kDebianPath);
+  if (access(path, R_OK) == 0) return true;
+  return AskFontconfig(path, size) && access(path, R_OK) == 0;
 }
 
 }  // namespace tavolen::platform::sdl

@@ -5,8 +5,8 @@
 
 namespace tavolen::platform::sdl {
 
-// Writes the path of the IPAGothic font into path: fontconfig's match for the family "IPAGothic", or
-// Debian's install path when fontconfig has no such family. Result: true when the file can be read.
+// Writes the path of the IPAGothic font into path: Debian's install path when the file is there, else
+// fontconfig's match for the family "IPAGothic". Result: true when the file can be read.
 bool FindFontFile(char* path, std::size_t size);
 
 }  // namespace tavolen::platform::sdl

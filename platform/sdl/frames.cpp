@@ -17,6 +17,7 @@ DrawList* pending = &listA;
 DrawList* presented = &listB;
 FramePacer pacer;
 int repeatedPresents = 0;
+long long presentsSoFar = 0;
 bool windowCovered = false;
 bool firstFrameShown = false;
 bool overflowLogged = false;
@@ -67,6 +68,10 @@ int RepeatedPresents() {
   return repeatedPresents;
 }
 
+long long PresentsSoFar() {
+  return presentsSoFar;
+}
+
 }  // namespace tavolen::platform::sdl
 
 namespace tavolen::platform {
@@ -89,6 +94,7 @@ int Present() {
     NoteFirstFrame();
   }
   pending->Reset();
+  ++presentsSoFar;
   pacer.Wait();
   return shown ? 0 : -1;
 }

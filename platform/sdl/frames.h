@@ -26,4 +26,7 @@ void NoteInput();
 // Result: how many presents in a row were skipped as repeats with no input event since.
 int RepeatedPresents();
 
+// Result: how many presents there have been since the start.
+long long PresentsSoFar();
+
 }  // namespace tavolen::platform::sdl

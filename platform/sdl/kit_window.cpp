@@ -1,7 +1,6 @@
 #include "platform/sdl/kit_window.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "platform/sdl/frames.h"
 #include "platform/sdl/input_state.h"
 #include "platform/sdl/pads.h"
+#include "platform/sdl/picture_prefetch.h"
 #include "platform/sdl/pictures.h"
 #include "platform/sdl/single_copy.h"
 #include "platform/sdl/text_atlas.h"
@@ -85,6 +85,7 @@ bool OpenWindow() {
 void CloseEverything() {
   CloseAllNetWork();
   StopPads();
+  StopPicturePrefetch();
   FreePictures();
   FreeTextAtlas();
   StopEventWait();
@@ -92,7 +93,6 @@ void CloseEverything() {
   ResetFrames();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
-  IMG_Quit();
   SDL_Quit();
   ReleaseSingleCopyLock();
 }
@@ -138,6 +138,7 @@ int StartKit() {
     CloseLog();
     return -1;
   }
+  StartPicturePrefetch();
   if (!OpenWindow()) {
     CloseEverything();
     CloseLog();

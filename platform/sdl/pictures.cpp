@@ -1,18 +1,14 @@
-// Pictures are converted once, when loaded, into the form that blits fastest onto the back screen:
-// - with an alpha channel (or a transparent palette entry) that is really used: ARGB, blended;
-// - with an alpha channel that is opaque everywhere: plain XRGB, copied;
-// - without alpha: plain XRGB with pure black as the colour key.
+// The loaded pictures and their drawing. Loading takes a picture that was decoded ahead on a second
+// thread when there is one, and decodes the file itself otherwise.
 #include "platform/sdl/pictures.h"
-
-#include <SDL2/SDL_image.h>
-#include <unistd.h>
 
 #include <vector>
 
 #include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/sdl/back_screen.h"
-#include "platform/sdl/png_header.h"
+#include "platform/sdl/picture_decoder.h"
+#include "platform/sdl/picture_prefetch.h"
 
 namespace tavolen::platform::sdl {
 namespace {
@@ -43,67 +39,6 @@ SDL_Surface* ScaledView(SDL_Surface* picture) {
   Uint32 key = 0;
   if (SDL_GetColorKey(picture, &key) == 0) SDL_SetColorKey(view, SDL_TRUE, key);
   return view;
-}
-
-// Result: true when every pixel of an ARGB8888 surface is fully opaque.
-bool FullyOpaque(SDL_Surface* argb) {
-  SDL_LockSurface(argb);
-  bool opaque = true;
-  for (int row = 0; row < argb->h && opaque; ++row) {
-    const auto* pixels =
-        reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(argb->pixels) + row * argb->pitch);
-    for (int column = 0; column < argb->w; ++column) {
-      if ((pixels[column] >> 24) != 0xFF) {
-        opaque = false;
-        break;
-      }
-    }
-  }
-  SDL_UnlockSurface(argb);
-  return opaque;
-}
-
-// Result: the picture in its drawing form (see the top of the file), or nullptr when out of memory.
-SDL_Surface* Prepare(SDL_Surface* decoded) {
-  const bool hasAlpha = decoded->format->Amask != 0 || SDL_HasColorKey(decoded) == SDL_TRUE;
-  if (hasAlpha) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr || !FullyOpaque(argb)) {
-      if (argb != nullptr) SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
-      return argb;
-    }
-    SDL_FreeSurface(argb);
-  }
-  SDL_Surface* plain = SDL_ConvertSurfaceFormat(decoded, kBackScreenFormat, 0);
-  if (plain == nullptr) return nullptr;
-  SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
-  SDL_SetColorKey(plain, SDL_FALSE, 0);
-  if (!hasAlpha) SDL_SetColorKey(plain, SDL_TRUE, SDL_MapRGB(plain->format, 0, 0, 0));
-  return plain;
-}
-
-// Result: the decoded file, or nullptr after logging why not.
-SDL_Surface* Decode(const char* path) {
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr) {
-    // A file that is there but cannot be read counts as undecodable, not as missing.
-    if (access(path, F_OK) == 0) {
-      LogUndecodablePicture(path);
-    } else {
-      LogMissingPicture(path);
-    }
-    return nullptr;
-  }
-  unsigned char header[kPngHeaderBytes] = {};
-  const std::size_t count = SDL_RWread(file, header, 1, sizeof header);
-  if (PngHeaderTooLarge(header, count) || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-    SDL_RWclose(file);
-    LogUndecodablePicture(path);
-    return nullptr;
-  }
-  SDL_Surface* decoded = IMG_Load_RW(file, 1);
-  if (decoded == nullptr) LogUndecodablePicture(path);
-  return decoded;
 }
 
 }  // namespace
@@ -141,15 +76,13 @@ namespace tavolen::platform {
 
 int LoadPicture(const char* path) {
   using namespace sdl;
-  SDL_Surface* decoded = Decode(path);
-  if (decoded == nullptr) return -1;
-  SDL_Surface* prepared = Prepare(decoded);
-  SDL_FreeSurface(decoded);
-  if (prepared == nullptr) {
-    LogUndecodablePicture(path);
-    return -1;
-  }
-  pictures.push_back(Picture{prepared, ScaledView(prepared)});
+  SDL_Surface* picture = nullptr;
+  DecodeResult result = DecodeResult::Missing;
+  if (!TakePrefetchedPicture(path, &result, &picture)) result = DecodePicture(path, &picture);
+  if (result == DecodeResult::Missing) LogMissingPicture(path);
+  if (result == DecodeResult::Undecodable) LogUndecodablePicture(path);
+  if (picture == nullptr) return -1;
+  pictures.push_back(Picture{picture, ScaledView(picture)});
   return static_cast<int>(pictures.size() - 1);
 }
 

@@ -16,10 +16,16 @@ namespace {
 // sleeps until something happens rather than letting the game draw the same frame 60 times a second.
 constexpr int kRepeatsBeforeIdle = 3;
 
+long long presentsAtLastPump = -1;
+
 // Result: true when the game has shown the same frame for a while and nothing can change it but an
-// event. While a key or button is held the frames go on, so every frame's test still sees the hold.
+// event, or when it pumps again without having presented (a wait for a client or for the peer to go):
+// then only an event can end the wait. While a key or button is held the frames go on, so every frame's
+// test still sees the hold.
 bool Idle() {
-  return RepeatedPresents() >= kRepeatsBeforeIdle && !AnythingHeld();
+  const bool waiting = PresentsSoFar() == presentsAtLastPump;
+  presentsAtLastPump = PresentsSoFar();
+  return (waiting || RepeatedPresents() >= kRepeatsBeforeIdle) && !AnythingHeld();
 }
 
 void HandleWindowEvent(const SDL_Event& event) {
