@@ -1,0 +1,136 @@
+// The window backend's parts that need no display: UTF-8 walking, the PNG header check, picture decoding
+// and the scan-code table.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/picture_decoder.h"
+#include "platform/sdl/png_header.h"
+#include "platform/sdl/scan_codes.h"
+#include "platform/sdl/utf8.h"
+
+namespace tavolen::platform::sdl {
+namespace {
+
+std::vector<char32_t> CodePoints(const std::string& bytes) {
+  std::vector<char32_t> found;
+  const char* walk = bytes.c_str();
+  for (char32_t c = NextCodePoint(&walk); c != 0; c = NextCodePoint(&walk)) found.push_back(c);
+  return found;
+}
+
+constexpr char32_t kBad = kInvalidCodePoint;
+
+struct Utf8Case {
+  const char* name;
+  std::string bytes;
+  std::vector<char32_t> expected;
+};
+
+class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Test, DecodesOrSkipsOneByteAtATime) { EXPECT_EQ(CodePoints(GetParam().bytes), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Utf8Test,
+    ::testing::Values(Utf8Case{"Ascii", "a[1]", {U'a', U'[', U'1', U']'}},
+                      Utf8Case{"TwoThreeAndFourBytes", "\xC3\xA9\xE7\x99\xBD\xF0\x9F\x82\xA1", {0xE9, 0x767D, 0x1F0A1}},
+                      Utf8Case{"StrayContinuation", "\x80" "a", {kBad, U'a'}},
+                      Utf8Case{"Overlong", "\xC0\xAF", {kBad, kBad}},
+                      Utf8Case{"Surrogate", "\xED\xA0\x80", {kBad, kBad, kBad}},
+                      Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", {kBad, kBad, kBad, kBad}},
+                      Utf8Case{"TruncatedAtTheEnd", "\xE7\x99", {kBad, kBad}},
+                      Utf8Case{"TruncatedBeforeAscii", "\xE7" "a", {kBad, U'a'}}),
+    [](const ::testing::TestParamInfo<Utf8Case>& p) { return std::string(p.param.name); });
+
+// A PNG signature and header chunk with the given width and height.
+std::vector<unsigned char> PngHeader(std::uint32_t width, std::uint32_t height) {
+  std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (const std::uint32_t side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(side >> shift));
+  }
+  return bytes;
+}
+
+TEST(PngHeaderTest, RefusesOnlyPicturesWiderOrTallerThan4096) {
+  const struct {
+    std::uint32_t width, height;
+    bool tooLarge;
+  } kCases[] = {{840, 640, false}, {4096, 4096, false}, {4097, 1, true}, {1, 4097, true}, {0xFFFFFFFF, 2, true}};
+  for (const auto& c : kCases) {
+    const auto bytes = PngHeader(c.width, c.height);
+    EXPECT_EQ(PngHeaderTooLarge(bytes.data(), bytes.size()), c.tooLarge) << c.width << "x" << c.height;
+  }
+  const auto cut = PngHeader(5000, 5000);
+  EXPECT_FALSE(PngHeaderTooLarge(cut.data(), 20)) << "too few bytes are left to the decoder";
+  const std::vector<unsigned char> notPng(24, 'x');
+  EXPECT_FALSE(PngHeaderTooLarge(notPng.data(), notPng.size()));
+}
+
+class PictureDecoderTest : public ::testing::Test {
+ protected:
+  static std::vector<char> Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+  std::string Write(const std::string& name, const std::vector<char>& bytes) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+};
+
+TEST_F(PictureDecoderTest, OpaquePictureGetsBlackAsColourKeyAndAlphaPictureBlends) {
+  SDL_Surface* board = nullptr;
+  ASSERT_EQ(DecodePicture(TAVOLEN_PICTURES_DIR "/back.png", &board), DecodeResult::Decoded);
+  EXPECT_EQ(board->w, 840);
+  EXPECT_EQ(board->h, 640);
+  EXPECT_EQ(SDL_HasColorKey(board), SDL_TRUE);
+  SDL_FreeSurface(board);
+
+  SDL_Surface* disc = nullptr;
+  ASSERT_EQ(DecodePicture(TAVOLEN_PICTURES_DIR "/bk.png", &disc), DecodeResult::Decoded);
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(disc, &blend);
+  EXPECT_EQ(blend, SDL_BLENDMODE_BLEND);
+  EXPECT_EQ(SDL_HasColorKey(disc), SDL_FALSE);
+  SDL_FreeSurface(disc);
+}
+
+TEST_F(PictureDecoderTest, MissingTruncatedAndHugeFilesAreRefused) {
+  const std::vector<char> whole = Read(TAVOLEN_PICTURES_DIR "/wt.png");
+  ASSERT_GT(whole.size(), 100u);
+  std::vector<char> huge = whole;
+  const auto header = PngHeader(5000, 60);
+  std::copy(header.begin(), header.end(), huge.begin());
+  const struct {
+    std::string path;
+    DecodeResult result;
+  } kCases[] = {{::testing::TempDir() + "/no-such-picture.png", DecodeResult::Missing},
+                {Write("truncated.png", std::vector<char>(whole.begin(), whole.begin() + 100)), DecodeResult::Undecodable},
+                {Write("huge.png", huge), DecodeResult::Undecodable},
+                {Write("empty.png", {}), DecodeResult::Undecodable},
+                {::testing::TempDir(), DecodeResult::Undecodable}};
+  for (const auto& c : kCases) {
+    SDL_Surface* picture = reinterpret_cast<SDL_Surface*>(1);
+    EXPECT_EQ(DecodePicture(c.path.c_str(), &picture), c.result) << c.path;
+    EXPECT_EQ(picture, nullptr) << c.path;
+  }
+}
+
+TEST(ScanCodeTest, GameKeysMapToTheirDirectInputCodes) {
+  EXPECT_EQ(DirectInputCode(SDL_SCANCODE_ESCAPE), 1);
+  EXPECT_EQ(DirectInputCode(SDL_SCANCODE_RETURN), 28);
+  EXPECT_EQ(DirectInputCode(SDL_SCANCODE_UP), 200);
+  EXPECT_EQ(DirectInputCode(SDL_SCANCODE_DOWN), 208);
+  EXPECT_TRUE(IsLockKey(SDL_SCANCODE_CAPSLOCK));
+  EXPECT_FALSE(IsLockKey(SDL_SCANCODE_RETURN));
+}
+
+}  // namespace
+}  // namespace tavolen::platform::sdl
