@@ -32,6 +32,28 @@ void DrawList::Add(const DrawCall& call) {
   calls_[static_cast<unsigned>(count_++)] = call;
 }
 
+void DrawList::AddClear() { Add(DrawCall{}); }
+
+void DrawList::AddPicture(int x, int y, int handle) {
+  DrawCall call;
+  call.kind = DrawKind::Picture;
+  call.x = x;
+  call.y = y;
+  call.handle = handle;
+  Add(call);
+}
+
+void DrawList::AddStretched(int left, int top, int right, int bottom, int handle) {
+  DrawCall call;
+  call.kind = DrawKind::Stretched;
+  call.x = left;
+  call.y = top;
+  call.right = right;
+  call.bottom = bottom;
+  call.handle = handle;
+  Add(call);
+}
+
 void DrawList::AddText(int x, int y, const char* text, int fontSize, Colour colour) {
   if (count_ == kCapacity) {
     ++dropped_;

@@ -37,6 +37,9 @@ class DrawList {
   void Reset();
   // Appends a call; calls beyond the capacity are counted in Dropped() and not kept.
   void Add(const DrawCall& call);
+  void AddClear();
+  void AddPicture(int x, int y, int handle);
+  void AddStretched(int left, int top, int right, int bottom, int handle);
   void AddText(int x, int y, const char* text, int fontSize, Colour colour);
 
   int Count() const { return count_; }

@@ -29,9 +29,7 @@ Colour ColourOf(int red, int green, int blue) {
 
 int ClearScreen() {
   if (State().options.clearFails) return -1;
-  DrawCall call;
-  call.kind = DrawKind::Clear;
-  State().pending.Add(call);
+  State().pending.AddClear();
   return 0;
 }
 
@@ -58,24 +56,12 @@ int LoadPicture(const char* path) {
 
 void DrawPicture(int x, int y, int handle) {
   if (handle < 0) return;
-  DrawCall call;
-  call.kind = DrawKind::Picture;
-  call.x = x;
-  call.y = y;
-  call.handle = handle;
-  State().pending.Add(call);
+  State().pending.AddPicture(x, y, handle);
 }
 
 void DrawPictureStretched(int left, int top, int right, int bottom, int handle) {
   if (handle < 0) return;
-  DrawCall call;
-  call.kind = DrawKind::Stretched;
-  call.x = left;
-  call.y = top;
-  call.right = right;
-  call.bottom = bottom;
-  call.handle = handle;
-  State().pending.Add(call);
+  State().pending.AddStretched(left, top, right, bottom, handle);
 }
 
 void SetFontSize(int size) { State().fontSize = size; }

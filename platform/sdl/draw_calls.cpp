@@ -28,30 +28,18 @@ int ClearScreen() {
   // Whatever was drawn before the clear cannot show, so the frame starts here.
   DrawList& calls = sdl::PendingCalls();
   calls.Reset();
-  calls.Add(DrawCall{});
+  calls.AddClear();
   return 0;
 }
 
 void DrawPicture(int x, int y, int handle) {
   if (!Drawable() || handle < 0) return;
-  DrawCall call;
-  call.kind = DrawKind::Picture;
-  call.x = x;
-  call.y = y;
-  call.handle = handle;
-  sdl::PendingCalls().Add(call);
+  sdl::PendingCalls().AddPicture(x, y, handle);
 }
 
 void DrawPictureStretched(int left, int top, int right, int bottom, int handle) {
   if (!Drawable() || handle < 0) return;
-  DrawCall call;
-  call.kind = DrawKind::Stretched;
-  call.x = left;
-  call.y = top;
-  call.right = right;
-  call.bottom = bottom;
-  call.handle = handle;
-  sdl::PendingCalls().Add(call);
+  sdl::PendingCalls().AddStretched(left, top, right, bottom, handle);
 }
 
 void SetFontSize(int size) {
