@@ -1,7 +1,8 @@
 // Fuzzes a received move applied to an arbitrary position: the payload goes through the same receive
 // and validation steps as a poll (net_detail::ReceiveWaiting, then DecodeReceivedMove), and a move they
 // accept is applied as the match loop applies it (ExecuteMove, then the mover's disc on the cell). The
-// TCP layer is replaced here by one connection that holds the payload of each poll.
+// TCP layer is replaced here by one connection whose payload arrives in pieces between the polls; a poll
+// takes at most one move message and leaves the rest waiting.
 //
 // Input: 64 bytes of board (each byte % 3 is a cell, column by column), one byte for TurnCounter
 // (2 + that byte), then polls: a length byte (below 0xF0 the payload length itself, else a multiple of
@@ -97,14 +98,19 @@ class Harness {
     const std::uint8_t lengthByte = data_[at_++];
     std::size_t length = lengthByte < 0xF0 ? lengthByte : static_cast<std::size_t>(lengthByte - 0xEF) * 256;
     length = std::min(length, size_ - at_);
-    platform::held.assign(data_ + at_, data_ + at_ + length);
+    platform::held.erase(platform::held.begin(),
+                         platform::held.begin() + static_cast<std::ptrdiff_t>(platform::heldFrom));
     platform::heldFrom = 0;
+    platform::held.insert(platform::held.end(), data_ + at_, data_ + at_ + length);
     at_ += length;
+    const int waiting = platform::GetNetWorkDataLength(platform::kFakeHandle);
     const int taken = net_detail::ReceiveWaiting(net_detail::ServerState());
-    Require(taken == static_cast<int>(length));
-    Require(platform::GetNetWorkDataLength(platform::kFakeHandle) == 0);
+    Require(taken == std::min(waiting, kMoveMessageSize));
+    Require(platform::GetNetWorkDataLength(platform::kFakeHandle) == waiting - taken);
     if (taken == 0) return;  // the poll reports nothing
-    for (std::size_t i = 0; i < std::min<std::size_t>(length, 2); ++i) firstBytes_[i] = platform::held[i];
+    for (int i = 0; i < std::min(taken, 2); ++i) {
+      firstBytes_[static_cast<unsigned>(i)] = platform::held[static_cast<unsigned>(i)];
+    }
     Apply();
   }
 
