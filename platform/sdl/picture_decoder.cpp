@@ -2,7 +2,7 @@
 // copy: start-up time is mostly memory touched for the first time):
 // - with an alpha channel (or a transparent palette entry) that is really used: ARGB, blended;
 // - with an alpha channel that is opaque everywhere: ARGB, copied;
-// - without alpha: XRGB with pure black as the colour key.
+// - without alpha: XRGB, with pure black as the colour key when it has any.
 #include "platform/sdl/picture_decoder.h"
 
 #include <png.h>
@@ -16,29 +16,27 @@
 namespace tavolen::platform::sdl {
 namespace {
 
-// Result: true when every pixel of an ARGB8888 surface is fully opaque.
-bool FullyOpaque(SDL_Surface* argb) {
-  SDL_LockSurface(argb);
-  bool opaque = true;
-  for (int row = 0; row < argb->h && opaque; ++row) {
-    const auto* pixels =
-        reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(argb->pixels) + row * argb->pitch);
-    for (int column = 0; column < argb->w; ++column) {
-      if ((pixels[column] >> 24) != 0xFF) {
-        opaque = false;
-        break;
-      }
+// Result: true when a 32-bit surface has a pixel whose bits under mask equal value (wanted) or differ
+// from it (wanted false).
+bool HasPixel(SDL_Surface* picture, Uint32 mask, Uint32 value, bool wanted) {
+  for (int row = 0; row < picture->h; ++row) {
+    const auto* pixels = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(picture->pixels) +
+                                                         row * picture->pitch);
+    for (int column = 0; column < picture->w; ++column) {
+      if (((pixels[column] & mask) == value) == wanted) return true;
     }
   }
-  SDL_UnlockSurface(argb);
-  return opaque;
+  return false;
 }
 
-// Sets how a decoded picture is drawn (see the top of the file).
+// Sets how a decoded picture is drawn (see the top of the file). A picture without alpha and without
+// pure black needs no colour key, and is then copied row by row, which is much faster.
 void SetDrawingForm(SDL_Surface* picture, bool hasAlpha) {
-  const bool blended = hasAlpha && !FullyOpaque(picture);
+  const bool blended = hasAlpha && HasPixel(picture, 0xFF000000u, 0xFF000000u, false);
   SDL_SetSurfaceBlendMode(picture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  if (!hasAlpha) SDL_SetColorKey(picture, SDL_TRUE, SDL_MapRGB(picture->format, 0, 0, 0));
+  if (!hasAlpha && HasPixel(picture, 0x00FFFFFFu, 0, true)) {
+    SDL_SetColorKey(picture, SDL_TRUE, SDL_MapRGB(picture->format, 0, 0, 0));
+  }
 }
 
 // Result: the file decoded as ARGB8888, or as XRGB8888 (the back screen's format, copied fastest) when it

@@ -2,6 +2,7 @@
 // and the scan-code table.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <fstream>
@@ -85,21 +86,60 @@ class PictureDecoderTest : public ::testing::Test {
   }
 };
 
-TEST_F(PictureDecoderTest, OpaquePictureGetsBlackAsColourKeyAndAlphaPictureBlends) {
+// A 2x2 picture written with libpng: format PNG_FORMAT_RGB or PNG_FORMAT_RGBA, bytes row by row.
+struct DrawingFormCase {
+  const char* name;
+  png_uint_32 format;
+  std::vector<png_byte> pixels;
+  bool blended;
+  bool colourKey;
+};
+
+class DrawingFormTest : public PictureDecoderTest, public ::testing::WithParamInterface<DrawingFormCase> {};
+
+TEST_P(DrawingFormTest, PictureIsDrawnTheWayItsPixelsNeed) {
+  const DrawingFormCase& c = GetParam();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 2;
+  image.height = 2;
+  image.format = c.format;
+  const std::string path = ::testing::TempDir() + "/" + c.name + ".png";
+  ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, c.pixels.data(), 0, nullptr), 0);
+  SDL_Surface* picture = nullptr;
+  ASSERT_EQ(DecodePicture(path.c_str(), &picture), DecodeResult::Decoded);
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(picture, &blend);
+  EXPECT_EQ(blend == SDL_BLENDMODE_BLEND, c.blended);
+  EXPECT_EQ(SDL_HasColorKey(picture) == SDL_TRUE, c.colourKey);
+  const auto* first = static_cast<const Uint32*>(picture->pixels);
+  EXPECT_EQ(first[0] & 0x00FFFFFFu, (Uint32{c.pixels[0]} << 16) | (Uint32{c.pixels[1]} << 8) | c.pixels[2]);
+  SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DrawingFormTest,
+    ::testing::Values(
+        DrawingFormCase{"OpaqueWithBlack", PNG_FORMAT_RGB, {9, 8, 7, 0, 0, 0, 1, 1, 1, 200, 100, 50}, false, true},
+        DrawingFormCase{"OpaqueWithoutBlack", PNG_FORMAT_RGB, {9, 8, 7, 0, 0, 1, 1, 1, 1, 200, 100, 50}, false, false},
+        DrawingFormCase{"HalfTransparent",
+                        PNG_FORMAT_RGBA,
+                        {9, 8, 7, 255, 0, 0, 0, 128, 1, 1, 1, 255, 200, 100, 50, 0},
+                        true,
+                        false},
+        DrawingFormCase{"AlphaOpaqueEverywhere",
+                        PNG_FORMAT_RGBA,
+                        {9, 8, 7, 255, 0, 0, 0, 255, 1, 1, 1, 255, 200, 100, 50, 255},
+                        false,
+                        false}),
+    [](const ::testing::TestParamInfo<DrawingFormCase>& p) { return std::string(p.param.name); });
+
+TEST_F(PictureDecoderTest, GamePicturesDecodeAtTheirSize) {
   SDL_Surface* board = nullptr;
   ASSERT_EQ(DecodePicture(TAVOLEN_PICTURES_DIR "/back.png", &board), DecodeResult::Decoded);
   EXPECT_EQ(board->w, 840);
   EXPECT_EQ(board->h, 640);
-  EXPECT_EQ(SDL_HasColorKey(board), SDL_TRUE);
   SDL_FreeSurface(board);
-
-  SDL_Surface* disc = nullptr;
-  ASSERT_EQ(DecodePicture(TAVOLEN_PICTURES_DIR "/bk.png", &disc), DecodeResult::Decoded);
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  SDL_GetSurfaceBlendMode(disc, &blend);
-  EXPECT_EQ(blend, SDL_BLENDMODE_BLEND);
-  EXPECT_EQ(SDL_HasColorKey(disc), SDL_FALSE);
-  SDL_FreeSurface(disc);
 }
 
 TEST_F(PictureDecoderTest, MissingTruncatedAndHugeFilesAreRefused) {
