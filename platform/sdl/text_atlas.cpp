@@ -1,6 +1,8 @@
 #include "platform/sdl/text_atlas.h"
 
-#include <SDL2/SDL_ttf.h>
+#include <SDL2/SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
@@ -49,35 +51,41 @@ std::vector<char32_t> AtlasCodePoints() {
   return codePoints;
 }
 
-// Copies the ink of an 8-bit solid rendering (index 0 is the background) into the set's mask.
-void KeepMask(SDL_Surface* rendered, Glyph& glyph, GlyphSet& set) {
-  glyph.width = rendered->w;
-  glyph.height = std::min(rendered->h, set.lineHeight);
+// Result: a 26.6 fixed-point length rounded up to whole pixels.
+int CeilPixels(FT_Pos length) { return static_cast<int>((length + 63) >> 6); }
+
+// Copies a glyph's one-bit rendering into the set's mask as a cell as high as the line, with the glyph
+// standing on the baseline `ascent` pixels below the cell's top.
+void KeepMask(const FT_GlyphSlot slot, int ascent, Glyph& glyph, GlyphSet& set) {
+  const FT_Bitmap& bitmap = slot->bitmap;
+  const int left = std::max(0, slot->bitmap_left);
+  glyph.width = std::max(glyph.advance, left + static_cast<int>(bitmap.width));
+  glyph.height = set.lineHeight;
   glyph.maskOffset = set.mask.size();
-  SDL_LockSurface(rendered);
-  for (int row = 0; row < glyph.height; ++row) {
-    const auto* source = static_cast<const unsigned char*>(rendered->pixels) + row * rendered->pitch;
-    for (int column = 0; column < glyph.width; ++column) {
-      set.mask.push_back(source[column] != 0 ? 1 : 0);
+  set.mask.resize(set.mask.size() + static_cast<std::size_t>(glyph.width * glyph.height), 0);
+  const int top = ascent - slot->bitmap_top;
+  for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
+    const int y = top + row;
+    if (y < 0 || y >= glyph.height) continue;
+    const unsigned char* bits = bitmap.buffer + row * bitmap.pitch;
+    for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
+      if ((bits[column / 8] & (0x80 >> (column % 8))) == 0) continue;
+      set.mask[glyph.maskOffset + static_cast<std::size_t>(y * glyph.width + left + column)] = 1;
     }
   }
-  SDL_UnlockSurface(rendered);
 }
 
-void AddGlyph(TTF_Font* font, char32_t codePoint, GlyphSet& set) {
-  int advance = 0;
-  if (TTF_GlyphIsProvided32(font, codePoint) == 0 ||
-      TTF_GlyphMetrics32(font, codePoint, nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+// Renders one character without anti-aliasing into the set; a character the font lacks is left out.
+void AddGlyph(FT_Face face, int ascent, char32_t codePoint, GlyphSet& set) {
+  const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) != 0 ||
+      face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
     return;
   }
   Glyph glyph;
   glyph.codePoint = codePoint;
-  glyph.advance = advance;
-  SDL_Surface* rendered = TTF_RenderGlyph32_Solid(font, codePoint, SDL_Color{255, 255, 255, 255});
-  if (rendered != nullptr) {
-    KeepMask(rendered, glyph, set);
-    SDL_FreeSurface(rendered);
-  }
+  glyph.advance = CeilPixels(face->glyph->advance.x);
+  KeepMask(face->glyph, ascent, glyph, set);
   set.glyphs.push_back(glyph);
 }
 
@@ -89,11 +97,12 @@ const Glyph* FindGlyph(const GlyphSet& set, char32_t codePoint) {
   return found != set.glyphs.end() && found->codePoint == codePoint ? &*found : nullptr;
 }
 
-void BuildGlyphSet(TTF_Font* font, int size, const std::vector<char32_t>& codePoints, GlyphSet& set) {
-  TTF_SetFontSize(font, size);
+void BuildGlyphSet(FT_Face face, int size, const std::vector<char32_t>& codePoints, GlyphSet& set) {
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+  const int ascent = CeilPixels(face->size->metrics.ascender);
   set.size = size;
-  set.lineHeight = TTF_FontHeight(font);
-  for (char32_t codePoint : codePoints) AddGlyph(font, codePoint, set);
+  set.lineHeight = ascent - static_cast<int>(face->size->metrics.descender >> 6);
+  for (char32_t codePoint : codePoints) AddGlyph(face, ascent, codePoint, set);
   const Glyph* space = FindGlyph(set, U' ');
   set.halfAdvance = space != nullptr && space->advance > 0 ? space->advance : size / 2;
 }
@@ -129,24 +138,23 @@ bool BuildTextAtlas(const char* fontPath) {
   FreeTextAtlas();
   // FreeType reads the font in many small pieces; from memory that costs no system calls.
   const MappedFile file(fontPath);
-  if (file.Data() == nullptr || TTF_Init() != 0) {
+  FT_Library library = nullptr;
+  if (file.Data() == nullptr || FT_Init_FreeType(&library) != 0) {
     LogLine("text: cannot read font %s", fontPath);
     return false;
   }
-  TTF_Font* font =
-      TTF_OpenFontRW(SDL_RWFromConstMem(file.Data(), static_cast<int>(file.Size())), 1, kSizes[0]);
-  if (font == nullptr) {
-    LogLine("text: cannot open font %s: %s", fontPath, TTF_GetError());
-    TTF_Quit();
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(file.Data()), static_cast<FT_Long>(file.Size()), 0,
+                         &face) != 0) {
+    LogLine("text: cannot open font %s", fontPath);
+    FT_Done_FreeType(library);
     return false;
   }
-  TTF_SetFontKerning(font, 0);
-  TTF_SetFontHinting(font, TTF_HINTING_NONE);  // IPAGothic looks the same without, and renders faster
   const Uint64 started = SDL_GetTicks64();
   const std::vector<char32_t> codePoints = AtlasCodePoints();
-  for (std::size_t i = 0; i < kSizes.size(); ++i) BuildGlyphSet(font, kSizes[i], codePoints, glyphSets[i]);
-  TTF_CloseFont(font);
-  TTF_Quit();
+  for (std::size_t i = 0; i < kSizes.size(); ++i) BuildGlyphSet(face, kSizes[i], codePoints, glyphSets[i]);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
   LogLine("text: %zu characters at sizes 16 and 32 rendered in %llu ms", codePoints.size(),
           static_cast<unsigned long long>(SDL_GetTicks64() - started));
   return true;
