@@ -27,9 +27,6 @@ void ResetGameState() {
   ResetNetworkMatch();
 }
 
-namespace {
-
-// Result: 0 when the window and the back screen are ready, -1 when the program must end.
 int StartUp() {
   platform::ChooseWindowedMode(1);
   platform::SetWindowTitle("Tavolen");
@@ -46,6 +43,8 @@ int StartUp() {
   LoadImageSet();
   return 0;
 }
+
+namespace {
 
 void ShutDown() {
   if (modes.NetRole == 2) CloseClientConnection();

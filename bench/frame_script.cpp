@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/game.h"
 #include "app/game_state.h"
 #include "app/image_set.h"
 #include "platform/draw.h"
@@ -34,10 +35,7 @@ void Hold(int x, int y) {
 void OpenBoardScreen() {
   headless::Reset();
   ResetGameState();
-  platform::StartKit();
-  whiteText = platform::ColourOf(255, 255, 255);
-  ResetBoard();
-  LoadImageSet();
+  StartUp();
 }
 
 void AnswerQuestionsToPlayOn(QuestionTally* tally) {

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/game.h"
 #include "app/game_state.h"
 #include "app/image_set.h"
 #include "app/match_loop.h"
@@ -42,15 +43,7 @@ std::int64_t CpuTime() {
 
 // Opens the window and the board screen as the game's start-up does. Result: 0 when ready.
 int OpenWindow() {
-  platform::ChooseWindowedMode(1);
-  platform::SetWindowTitle("Tavolen frame pacing");
-  if (platform::StartKit() != 0) return -1;
-  if (platform::SelectBackScreen() != 0) return -1;
-  platform::SetScreenMode(840, 640, 16, 60);
-  platform::ShowMouseCursor(1);
-  whiteText = platform::ColourOf(255, 255, 255);
-  ResetBoard();
-  LoadImageSet();
+  if (StartUp() != 0) return -1;
   return platform::ProcessMessage() == 0 ? 0 : -1;
 }
 

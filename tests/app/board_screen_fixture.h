@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/board_screen.h"
+#include "app/game.h"
 #include "app/game_state.h"
 #include "app/image_set.h"
 #include "app/match_loop.h"
@@ -32,10 +33,7 @@ class BoardScreenTest : public ::testing::Test {
   void SetUp() override {
     headless::Reset();
     ResetGameState();
-    ASSERT_EQ(platform::StartKit(), 0);
-    whiteText = platform::ColourOf(255, 255, 255);
-    ResetBoard();
-    LoadImageSet();
+    ASSERT_EQ(StartUp(), 0);
   }
 
   // Empties the board and puts these discs on it.

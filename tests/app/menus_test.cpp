@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "app/game_state.h"
 #include "menu_script.h"
 #include "platform/draw.h"
@@ -21,8 +22,7 @@ class MenusTest : public ::testing::Test {
   void SetUp() override {
     headless::Reset();
     ResetGameState();
-    ASSERT_EQ(platform::StartKit(), 0);
-    whiteText = platform::ColourOf(255, 255, 255);
+    ASSERT_EQ(StartUp(), 0);
     headless::GetHooks().afterPresent = [this](int) { frames_.push_back(headless::LastPresented()); };
   }
 

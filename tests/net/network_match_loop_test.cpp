@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/game.h"
 #include "app/game_state.h"
 #include "app/image_set.h"
 #include "app/match_loop.h"
@@ -155,17 +156,11 @@ CellPosition HoldForNextFrame(CellState localColour) {
 }
 
 // Starts one copy of the game as start-up would, with a pump that paces the frames like a display and
-// closes the window once the time is up, and a player who answers OK to a pass and No to the rest.
-// Like a person, the player takes a moment to read the pass box: the side that moves again after the
-// other side's pass would otherwise send its next move before the peer has polled for the one before,
-// and a poll that finds two moves applies only the first.
+// closes the window once the time is up, and a player who answers OK to a pass at once and No to the rest.
 void StartCopy(int* timedOut) {
   headless::Reset();
   ResetGameState();
-  platform::StartKit();
-  whiteText = platform::ColourOf(255, 255, 255);
-  ResetBoard();
-  LoadImageSet();
+  StartUp();
   const auto deadline = Clock::now() + kMatchTimeLimit;
   headless::GetHooks().pump = [deadline, timedOut] {
     if (Clock::now() > deadline) {
