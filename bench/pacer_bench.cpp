@@ -1,4 +1,4 @@
-// Frame pacing of the window backend: the board screen of the real game on the SDL platform, with the
+// Frame pacing of the window backend: the board screen of the real game on the X11 platform, with the
 // coordinate readout changed before every frame so that every frame differs and is pushed to the window.
 // Run it in a directory that holds the pictures, with a display (Xvfb). It prints the frames per second,
 // the longest frame and the CPU the process used meanwhile.

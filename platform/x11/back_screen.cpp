@@ -1,0 +1,157 @@
+#include "platform/x11/back_screen.h"
+
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include "platform/log.h"
+#include "platform/x11/display.h"
+#include "platform/x11/kit_window.h"
+#include "platform/x11/pictures.h"
+#include "platform/x11/text_atlas.h"
+
+namespace tavolen::platform::x11 {
+namespace {
+
+constexpr std::size_t kPixelCount = std::size_t{kScreenWidth} * kScreenHeight;
+
+Window shownIn = None;
+GC context = nullptr;
+XImage* xImage = nullptr;
+XShmSegmentInfo segment{};
+bool shared = false;
+PixelMemory ownPixels;  // when the server cannot share memory
+Image screen;
+
+// Result: true when the server shares a fresh segment with us (marked for removal at once, so it goes
+// away with the last of us and the server, however either ends).
+bool AttachSharedSegment() {
+  Display* display = XDisplay();
+  xImage = XShmCreateImage(display, DisplayVisual(), static_cast<unsigned>(DisplayDepth()), ZPixmap, nullptr,
+                           &segment, kScreenWidth, kScreenHeight);
+  if (xImage == nullptr) return false;
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight,
+                         IPC_CREAT | 0600);
+  if (segment.shmid < 0) return false;
+  void* address = shmat(segment.shmid, nullptr, 0);
+  shmctl(segment.shmid, IPC_RMID, nullptr);
+  if (address == reinterpret_cast<void*>(-1)) return false;
+  segment.shmaddr = xImage->data = static_cast<char*>(address);
+  segment.readOnly = True;
+  const unsigned long errorsBefore = XErrorsSoFar();
+  XShmAttach(display, &segment);
+  XSync(display, False);
+  shared = XErrorsSoFar() == errorsBefore;
+  return shared;
+}
+
+void DropSharedSegment() {
+  if (shared) XShmDetach(XDisplay(), &segment);
+  if (segment.shmaddr != nullptr) shmdt(segment.shmaddr);
+  if (xImage != nullptr) {
+    xImage->data = nullptr;
+    XDestroyImage(xImage);
+  }
+  xImage = nullptr;
+  segment = XShmSegmentInfo{};
+  shared = false;
+}
+
+// Result: an image over pixels of our own, sent through the connection at each present.
+bool MakePlainImage() {
+  ownPixels = PixelMemory(kPixelCount);
+  if (ownPixels.Data() == nullptr) return false;
+  xImage = XCreateImage(XDisplay(), DisplayVisual(), static_cast<unsigned>(DisplayDepth()), ZPixmap, 0,
+                        reinterpret_cast<char*>(ownPixels.Data()), kScreenWidth, kScreenHeight, 32, 0);
+  return xImage != nullptr;
+}
+
+// Result: true when the image's pixels are 0x00RRGGBB words in this machine's byte order.
+bool HoldsBackScreenPixels(const XImage* image) {
+  const int hostOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+  return image->bits_per_pixel == 32 && image->byte_order == hostOrder && image->bytes_per_line % 4 == 0;
+}
+
+void Replay(const DrawCall& call) {
+  static constexpr Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
+  switch (call.kind) {
+    case DrawKind::Clear:
+      FillRect(screen, kWholeScreen, 0);
+      break;
+    case DrawKind::Picture:
+      BlitPicture(call.handle, call.x, call.y, screen);
+      break;
+    case DrawKind::Stretched:
+      BlitPictureStretched(call.handle, call.x, call.y, call.right, call.bottom, screen);
+      break;
+    case DrawKind::Text:
+      DrawGlyphs(screen, kWholeScreen, call.x, call.y, call.text, call.fontSize, call.colour);
+      break;
+  }
+}
+
+}  // namespace
+
+bool StartBackScreen(Window window) {
+  StopBackScreen();
+  shownIn = window;
+  if (XShmQueryExtension(XDisplay()) == False || !AttachSharedSegment()) {
+    DropSharedSegment();
+    if (!MakePlainImage()) {
+      LogLine("back screen: out of memory");
+      return false;
+    }
+    LogLine("back screen: the display shares no memory; frames go through the connection");
+  }
+  if (!HoldsBackScreenPixels(xImage)) {
+    LogLine("back screen: the display wants %d-bit pixels", xImage->bits_per_pixel);
+    return false;
+  }
+  auto* pixels = reinterpret_cast<Pixel*>(xImage->data);
+  if (shared) PopulateMemory(pixels, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight);
+  screen = Image{pixels, kScreenWidth, kScreenHeight, xImage->bytes_per_line / 4, DrawForm::Copy};
+  FillRect(screen, Rect{0, 0, kScreenWidth, kScreenHeight}, 0);
+  XGCValues values{};
+  values.graphics_exposures = False;
+  context = XCreateGC(XDisplay(), window, GCGraphicsExposures, &values);
+  return true;
+}
+
+void StopBackScreen() {
+  if (context != nullptr) XFreeGC(XDisplay(), context);
+  context = nullptr;
+  if (shared || segment.shmaddr != nullptr) {
+    DropSharedSegment();
+  } else if (xImage != nullptr) {
+    xImage->data = nullptr;  // the pixels are ownPixels'
+    XDestroyImage(xImage);
+    xImage = nullptr;
+  }
+  ownPixels = PixelMemory{};
+  screen = Image{};
+  shownIn = None;
+}
+
+const Image& BackScreen() {
+  return screen;
+}
+
+void ReplayCalls(const DrawList& calls) {
+  if (screen.pixels == nullptr) return;
+  for (int i = 0; i < calls.Count(); ++i) Replay(calls[i]);
+}
+
+bool PushBackScreen() {
+  if (shownIn == None || xImage == nullptr || !WaitUntilMapped()) return false;
+  Display* display = XDisplay();
+  if (shared) {
+    XShmPutImage(display, shownIn, context, xImage, 0, 0, 0, 0, kScreenWidth, kScreenHeight, False);
+  } else {
+    XPutImage(display, shownIn, context, xImage, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  }
+  // The next frame is drawn into the same pixels, so the server must have read them first.
+  XSync(display, False);
+  return true;
+}
+
+}  // namespace tavolen::platform::x11

@@ -1,0 +1,50 @@
+#include "platform/x11/event_wait.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/tcp.h"
+#include "platform/x11/display.h"
+#include "platform/x11/pads.h"
+#include "platform/x11/quit_signals.h"
+
+namespace tavolen::platform::x11 {
+namespace {
+
+constexpr int kMostNetworkSockets = 32;
+
+// Everything a wait watches: the display, the quit signal, the pads and the network.
+struct Watched {
+  std::array<pollfd, 2 + kMostPads + kMostNetworkSockets> fds{};
+  nfds_t count = 0;
+
+  void Add(int fd) {
+    if (fd >= 0 && count < fds.size()) fds[count++] = pollfd{fd, POLLIN, 0};
+  }
+};
+
+void AddNetwork(Watched& watched) {
+  std::array<int, kMostNetworkSockets> sockets{};
+  const int count = std::clamp(NetworkWaitDescriptors(sockets.data(), kMostNetworkSockets), 0, kMostNetworkSockets);
+  for (int i = 0; i < count; ++i) watched.Add(sockets[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+void WaitForActivity(int timeoutMs) {
+  Display* display = XDisplay();
+  if (display == nullptr || QuitRequested()) return;
+  if (XPending(display) > 0) return;  // flushes the requests too
+  Watched watched;
+  watched.Add(ConnectionNumber(display));
+  watched.Add(QuitSignalDescriptor());
+  std::array<int, kMostPads> pads{};
+  const int padCount = PadDescriptors(pads.data(), kMostPads);
+  for (int i = 0; i < padCount; ++i) watched.Add(pads[static_cast<std::size_t>(i)]);
+  AddNetwork(watched);
+  poll(watched.fds.data(), watched.count, timeoutMs);
+}
+
+}  // namespace tavolen::platform::x11

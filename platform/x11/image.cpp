@@ -1,0 +1,148 @@
+#include "platform/x11/image.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace tavolen::platform::x11 {
+namespace {
+
+// Blocks from this size on are mapped and populated instead of taken from the heap.
+constexpr std::size_t kMappedFrom = 256 * 1024;
+
+// Fills the mapping's pages in one system call (Linux 5.14 and later; older kernels fault them in as
+// they are touched, which is merely slower).
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+
+// Draws one row of pixels the way form says.
+void DrawRow(Pixel* to, const Pixel* from, int count, DrawForm form) {
+  switch (form) {
+    case DrawForm::Copy:
+      std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(Pixel));
+      break;
+    case DrawForm::Keyed:
+      for (int i = 0; i < count; ++i) {
+        if ((from[i] & 0x00FFFFFFu) != 0) to[i] = from[i];
+      }
+      break;
+    case DrawForm::Blend:
+      for (int i = 0; i < count; ++i) to[i] = BlendPixel(to[i], from[i]);
+      break;
+  }
+}
+
+// Draws one pixel the way form says.
+void DrawPixel(Pixel& to, Pixel from, DrawForm form) {
+  if (form == DrawForm::Blend) {
+    to = BlendPixel(to, from);
+  } else if (form == DrawForm::Copy || (from & 0x00FFFFFFu) != 0) {
+    to = from;
+  }
+}
+
+// Result: one 8-bit channel of src mixed over dst by alpha, rounded to nearest.
+Pixel MixChannel(Pixel dst, Pixel src, Pixel alpha, int shift) {
+  const Pixel d = (dst >> shift) & 0xFFu;
+  const Pixel s = (src >> shift) & 0xFFu;
+  return ((s * alpha + d * (255u - alpha) + 127u) / 255u) << shift;
+}
+
+}  // namespace
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const int left = std::max(a.x, b.x);
+  const int top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.w, b.x + b.w);
+  const int bottom = std::min(a.y + a.h, b.y + b.h);
+  return Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool Contains(const Rect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+void PopulateMemory(void* start, std::size_t bytes) {
+  madvise(start, bytes, MADV_POPULATE_WRITE);
+}
+
+PixelMemory::PixelMemory(std::size_t pixelCount) : bytes_(pixelCount * sizeof(Pixel)) {
+  if (bytes_ >= kMappedFrom) {
+    void* block = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return;
+    PopulateMemory(block, bytes_);
+    data_ = static_cast<Pixel*>(block);
+    mapped_ = true;
+  } else {
+    data_ = static_cast<Pixel*>(std::calloc(pixelCount, sizeof(Pixel)));
+  }
+}
+
+PixelMemory::~PixelMemory() {
+  Release();
+}
+
+PixelMemory::PixelMemory(PixelMemory&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      bytes_(std::exchange(other.bytes_, 0)),
+      mapped_(std::exchange(other.mapped_, false)) {}
+
+PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = std::exchange(other.data_, nullptr);
+    bytes_ = std::exchange(other.bytes_, 0);
+    mapped_ = std::exchange(other.mapped_, false);
+  }
+  return *this;
+}
+
+void PixelMemory::Release() {
+  if (data_ != nullptr && mapped_) munmap(data_, bytes_);
+  if (data_ != nullptr && !mapped_) std::free(data_);
+  data_ = nullptr;
+}
+
+void FillRect(const Image& target, const Rect& area, Pixel pixel) {
+  const Rect inside = Intersect(area, Rect{0, 0, target.width, target.height});
+  for (int y = inside.y; y < inside.y + inside.h; ++y) {
+    std::fill_n(target.Row(y) + inside.x, inside.w, pixel);
+  }
+}
+
+void DrawImage(const Image& target, const Image& source, int x, int y) {
+  const Rect inside = Intersect(Rect{x, y, source.width, source.height}, Rect{0, 0, target.width, target.height});
+  for (int row = inside.y; row < inside.y + inside.h; ++row) {
+    DrawRow(target.Row(row) + inside.x, source.Row(row - y) + (inside.x - x), inside.w, source.form);
+  }
+}
+
+void DrawImageScaled(const Image& target, const Image& source, const Rect& area) {
+  if (area.w <= 0 || area.h <= 0 || source.width <= 0 || source.height <= 0) return;
+  if (area.w == source.width && area.h == source.height) {
+    DrawImage(target, source, area.x, area.y);
+    return;
+  }
+  const Rect inside = Intersect(area, Rect{0, 0, target.width, target.height});
+  for (int row = inside.y; row < inside.y + inside.h; ++row) {
+    const Pixel* from = source.Row(static_cast<int>(std::int64_t{row - area.y} * source.height / area.h));
+    Pixel* to = target.Row(row);
+    for (int column = inside.x; column < inside.x + inside.w; ++column) {
+      DrawPixel(to[column], from[std::int64_t{column - area.x} * source.width / area.w], source.form);
+    }
+  }
+}
+
+Pixel BlendPixel(Pixel dst, Pixel src) {
+  const Pixel alpha = src >> 24;
+  if (alpha == 255u) return src;
+  if (alpha == 0u) return dst;
+  return (dst & 0xFF000000u) | MixChannel(dst, src, alpha, 16) | MixChannel(dst, src, alpha, 8) |
+         MixChannel(dst, src, alpha, 0);
+}
+
+}  // namespace tavolen::platform::x11
