@@ -31,12 +31,15 @@ trap cleanup EXIT
 
 note() { echo "e2e_bench: $*" >&2; }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY. The server does not reset when its last client
+# leaves (-noreset), like a desktop's server, which always has other clients: otherwise every run would
+# end with a reset that the next start waits out inside its connect, and repaint the framebuffer from
+# freshly allocated memory.
 start_display() {
   local display
   for display in $(seq 120 220); do
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
       [[ -e /tmp/.X11-unix/X$display ]] && break
