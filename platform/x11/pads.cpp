@@ -51,7 +51,7 @@ void ReadPad(Pad& pad) {
 void FindPads() {
   for (std::size_t i = 0; i < pads.size(); ++i) {
     if (pads[i].fd >= 0) continue;
-    char path[32];
+    char path[48];
     std::snprintf(path, sizeof path, "/dev/input/js%zu", i);
     pads[i].fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   }
