@@ -51,10 +51,11 @@ bool ChooseVisual() {
 void InternAtoms() {
   char* names[] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW"),
                    const_cast<char*>("_NET_WM_NAME"), const_cast<char*>("_NET_WM_PID"),
-                   const_cast<char*>("_NET_WORKAREA"), const_cast<char*>("UTF8_STRING")};
-  Atom found[6] = {};
-  XInternAtoms(display, names, 6, False, found);
-  atoms = Atoms{found[0], found[1], found[2], found[3], found[4], found[5]};
+                   const_cast<char*>("_NET_WORKAREA"), const_cast<char*>("UTF8_STRING"),
+                   const_cast<char*>("_MOTIF_WM_HINTS")};
+  Atom found[7] = {};
+  XInternAtoms(display, names, 7, False, found);
+  atoms = Atoms{found[0], found[1], found[2], found[3], found[4], found[5], found[6]};
 }
 
 }  // namespace

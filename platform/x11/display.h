@@ -14,6 +14,7 @@ struct Atoms {
   Atom netWmPid = None;
   Atom netWorkArea = None;
   Atom utf8String = None;
+  Atom motifWmHints = None;
 };
 
 // Opens the display named by DISPLAY and picks a 24-bit true-colour visual with 8-bit red, green and

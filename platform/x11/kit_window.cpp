@@ -70,6 +70,17 @@ XRectangle UsableArea(Display* display) {
   return area;
 }
 
+// Asks the window manager for a title bar with the close and minimise buttons but no maximise button
+// and no resize handles (the Motif hints, which the common window managers read).
+void OfferNoMaximise(Display* display) {
+  constexpr long kFunctionsAndDecorations = 1 | 2;
+  constexpr long kMoveMinimiseClose = 4 | 8 | 32;
+  constexpr long kBorderTitleMenuMinimise = 2 | 8 | 16 | 32;
+  const long hints[5] = {kFunctionsAndDecorations, kMoveMinimiseClose, kBorderTitleMenuMinimise, 0, 0};
+  XChangeProperty(display, window, DisplayAtoms().motifWmHints, DisplayAtoms().motifWmHints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
 // Names the window (title in UTF-8 and as a plain string), says whose it is, fixes its size and asks
 // to hear of the close box instead of being killed by it.
 void DescribeWindow(Display* display) {
@@ -100,6 +111,7 @@ void DescribeWindow(Display* display) {
   XSetWMHints(display, window, &hints);
   Atom protocols[] = {atoms.wmDeleteWindow};
   XSetWMProtocols(display, window, protocols, 1);
+  OfferNoMaximise(display);
 }
 
 // Result: true when the window exists and has been asked to be shown.
