@@ -24,6 +24,14 @@ int LogXError(Display* from, XErrorEvent* error) {
   return 0;
 }
 
+// The connection is gone (the server ended): Xlib ends the process when this returns, so the reason is
+// written down first.
+int LogLostDisplay(Display*) {
+  LogLine("display: the connection to the X server was lost; the game ends");
+  CloseLog();
+  return 0;
+}
+
 // Result: true when the visual stores red, green and blue as the bytes of 0x00RRGGBB.
 bool MatchesBackScreen(const Visual* candidate) {
   return candidate->c_class == TrueColor && candidate->red_mask == 0xFF0000 && candidate->green_mask == 0x00FF00 &&
@@ -68,6 +76,7 @@ bool OpenDisplay() {
     return false;
   }
   XSetErrorHandler(LogXError);
+  XSetIOErrorHandler(LogLostDisplay);
   if (!ChooseVisual()) {
     LogLine("video could not start: the display has no 24-bit true-colour visual");
     CloseDisplay();
