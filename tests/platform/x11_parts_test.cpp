@@ -1,5 +1,5 @@
-// The window backend's parts that need no display: UTF-8 walking, the PNG header check, picture decoding
-// and the scan-code table.
+// The window backend's parts that need no display: UTF-8 walking, the PNG header check, picture decoding,
+// the key-code table and the pixel copies.
 #include <gtest/gtest.h>
 #include <png.h>
 
