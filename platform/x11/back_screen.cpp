@@ -30,8 +30,8 @@ bool AttachSharedSegment() {
   xImage = XShmCreateImage(display, DisplayVisual(), static_cast<unsigned>(DisplayDepth()), ZPixmap, nullptr,
                            &segment, kScreenWidth, kScreenHeight);
   if (xImage == nullptr) return false;
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight,
-                         IPC_CREAT | 0600);
+  segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight, IPC_CREAT | 0600);
   if (segment.shmid < 0) return false;
   void* address = shmat(segment.shmid, nullptr, 0);
   shmctl(segment.shmid, IPC_RMID, nullptr);

@@ -34,8 +34,8 @@ int LogLostDisplay(Display*) {
 
 // Result: true when the visual stores red, green and blue as the bytes of 0x00RRGGBB.
 bool MatchesBackScreen(const Visual* candidate) {
-  return candidate->c_class == TrueColor && candidate->red_mask == 0xFF0000 && candidate->green_mask == 0x00FF00 &&
-         candidate->blue_mask == 0x0000FF;
+  return candidate->c_class == TrueColor && candidate->red_mask == 0xFF0000 &&
+         candidate->green_mask == 0x00FF00 && candidate->blue_mask == 0x0000FF;
 }
 
 // Result: true when a fitting visual was found (the default one when it fits, with its colormap).
@@ -48,7 +48,8 @@ bool ChooseVisual() {
     return true;
   }
   XVisualInfo info{};
-  if (XMatchVisualInfo(display, screen, 24, TrueColor, &info) == 0 || !MatchesBackScreen(info.visual)) return false;
+  if (XMatchVisualInfo(display, screen, 24, TrueColor, &info) == 0 || !MatchesBackScreen(info.visual))
+    return false;
   visual = info.visual;
   depth = 24;
   colormap = XCreateColormap(display, RootWindow(display, screen), visual, AllocNone);
@@ -57,9 +58,9 @@ bool ChooseVisual() {
 }
 
 void InternAtoms() {
-  char* names[] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW"),
-                   const_cast<char*>("_NET_WM_NAME"), const_cast<char*>("_NET_WM_PID"),
-                   const_cast<char*>("_NET_WORKAREA"), const_cast<char*>("UTF8_STRING"),
+  char* names[] = {const_cast<char*>("WM_PROTOCOLS"),   const_cast<char*>("WM_DELETE_WINDOW"),
+                   const_cast<char*>("_NET_WM_NAME"),   const_cast<char*>("_NET_WM_PID"),
+                   const_cast<char*>("_NET_WORKAREA"),  const_cast<char*>("UTF8_STRING"),
                    const_cast<char*>("_MOTIF_WM_HINTS")};
   Atom found[7] = {};
   XInternAtoms(display, names, 7, False, found);

@@ -27,7 +27,8 @@ struct Watched {
 
 void AddNetwork(Watched& watched) {
   std::array<int, kMostNetworkSockets> sockets{};
-  const int count = std::clamp(NetworkWaitDescriptors(sockets.data(), kMostNetworkSockets), 0, kMostNetworkSockets);
+  const int count =
+      std::clamp(NetworkWaitDescriptors(sockets.data(), kMostNetworkSockets), 0, kMostNetworkSockets);
   for (int i = 0; i < count; ++i) watched.Add(sockets[static_cast<std::size_t>(i)]);
 }
 

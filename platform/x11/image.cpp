@@ -115,7 +115,8 @@ void FillRect(const Image& target, const Rect& area, Pixel pixel) {
 }
 
 void DrawImage(const Image& target, const Image& source, int x, int y) {
-  const Rect inside = Intersect(Rect{x, y, source.width, source.height}, Rect{0, 0, target.width, target.height});
+  const Rect inside =
+      Intersect(Rect{x, y, source.width, source.height}, Rect{0, 0, target.width, target.height});
   for (int row = inside.y; row < inside.y + inside.h; ++row) {
     DrawRow(target.Row(row) + inside.x, source.Row(row - y) + (inside.x - x), inside.w, source.form);
   }

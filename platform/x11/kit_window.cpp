@@ -1,7 +1,7 @@
 #include "platform/x11/kit_window.h"
 
-#include <X11/Xatom.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -77,8 +77,8 @@ void OfferNoMaximise(Display* display) {
   constexpr long kMoveMinimiseClose = 4 | 8 | 32;
   constexpr long kBorderTitleMenuMinimise = 2 | 8 | 16 | 32;
   const long hints[5] = {kFunctionsAndDecorations, kMoveMinimiseClose, kBorderTitleMenuMinimise, 0, 0};
-  XChangeProperty(display, window, DisplayAtoms().motifWmHints, DisplayAtoms().motifWmHints, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(hints), 5);
+  XChangeProperty(display, window, DisplayAtoms().motifWmHints, DisplayAtoms().motifWmHints, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 // Names the window (title in UTF-8 and as a plain string), says whose it is, fixes its size and asks
@@ -125,8 +125,8 @@ bool MakeWindow() {
   attributes.event_mask = kEventMask;
   window = XCreateWindow(display, RootWindow(display, DefaultScreen(display)),
                          CentredStart(desktop.x, desktop.width, kScreenWidth),
-                         CentredStart(desktop.y, desktop.height, kScreenHeight), kScreenWidth, kScreenHeight, 0,
-                         DisplayDepth(), InputOutput, DisplayVisual(),
+                         CentredStart(desktop.y, desktop.height, kScreenHeight), kScreenWidth, kScreenHeight,
+                         0, DisplayDepth(), InputOutput, DisplayVisual(),
                          CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   if (window == None) {
     LogLine("window could not be made");
@@ -136,6 +136,8 @@ bool MakeWindow() {
   // Keys held down repeat as presses alone, with no release in between, so a repeat is easy to tell.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(display, True, &detectable);
+  if (detectable == False)
+    LogLine("keys: the display cannot report auto-repeat apart; a held key repeats as presses");
   XMapRaised(display, window);
   XFlush(display);
   return true;
@@ -143,7 +145,8 @@ bool MakeWindow() {
 
 // Result: milliseconds on a clock that only goes forward.
 long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 

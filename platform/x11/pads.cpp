@@ -42,7 +42,8 @@ void TakePadEvent(Pad& pad, const js_event& event) {
 void ReadPad(Pad& pad) {
   js_event event{};
   ssize_t got = 0;
-  while ((got = read(pad.fd, &event, sizeof event)) == static_cast<ssize_t>(sizeof event)) TakePadEvent(pad, event);
+  while ((got = read(pad.fd, &event, sizeof event)) == static_cast<ssize_t>(sizeof event))
+    TakePadEvent(pad, event);
   if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) ClosePad(pad);
 }
 

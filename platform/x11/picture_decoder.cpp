@@ -65,8 +65,8 @@ DecodeResult DecodePicture(const char* path, DecodedPicture* picture) {
   unsigned char header[kPngHeaderBytes] = {};
   const std::size_t count = std::fread(header, 1, sizeof header, file);
   bool hasAlpha = false;
-  const bool decoded =
-      !PngHeaderTooLarge(header, count) && std::fseek(file, 0, SEEK_SET) == 0 && DecodePng(file, picture, &hasAlpha);
+  const bool decoded = !PngHeaderTooLarge(header, count) && std::fseek(file, 0, SEEK_SET) == 0 &&
+                       DecodePng(file, picture, &hasAlpha);
   std::fclose(file);
   if (!decoded) {
     *picture = DecodedPicture{};

@@ -51,7 +51,8 @@ void ListPictures() {
     if (!IsPng(entry->d_name)) continue;
     Prefetched& next = entries[entryCount];
     next = Prefetched{};
-    const int written = std::snprintf(next.path.data(), next.path.size(), "%s%s", kPicturesFolder, entry->d_name);
+    const int written =
+        std::snprintf(next.path.data(), next.path.size(), "%s%s", kPicturesFolder, entry->d_name);
     struct stat status {};
     if (stat(next.path.data(), &status) == 0) next.bytes = status.st_size;
     if (written > 0 && static_cast<std::size_t>(written) < next.path.size()) ++entryCount;

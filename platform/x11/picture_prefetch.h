@@ -13,8 +13,8 @@ namespace tavolen::platform::x11 {
 void StartPicturePrefetch();
 
 // Takes the decoding of a prefetched path: decodes it here when the second thread has not begun it, and
-// decodes others while waiting for it otherwise. Result: true when path is one of the prefetched files (*result and *picture
-// set; the picture moves to the caller).
+// decodes others while waiting for it otherwise. Result: true when path is one of the prefetched files
+// (*result and *picture set; the picture moves to the caller).
 bool TakePrefetchedPicture(const char* path, DecodeResult* result, DecodedPicture* picture);
 
 // Waits for the thread and frees what was never taken.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/tcp.h"
 #include "platform/x11/back_screen.h"
 #include "platform/x11/event_wait.h"
 #include "platform/x11/frames.h"
@@ -18,7 +19,6 @@
 #include "platform/x11/pump.h"
 #include "platform/x11/question_box.h"
 #include "platform/x11/scan_codes.h"
-#include "platform/tcp.h"
 
 namespace tavolen::platform {
 namespace {
@@ -105,7 +105,8 @@ int FollowMouse(const XButtonEvent& mouse, const QuestionBox& box, PendingAnswer
 // Follows one event. Result: the answer it completes, or 0.
 int Follow(const XEvent& event, const QuestionBox& box, Buttons buttons, PendingAnswer& pending) {
   if (event.type == KeyPress || event.type == KeyRelease) return FollowKey(event.xkey, buttons, pending);
-  if (event.type == ButtonPress || event.type == ButtonRelease) return FollowMouse(event.xbutton, box, pending);
+  if (event.type == ButtonPress || event.type == ButtonRelease)
+    return FollowMouse(event.xbutton, box, pending);
   return 0;
 }
 

@@ -97,8 +97,7 @@ void DrawQuestionBox(const Image& target, const QuestionBox& box, int pushed) {
     FillFramed(target, button, i == 0 ? 2 : 1, i == 0 ? kTitleBar : kButtonEdge,
                i == pushed ? kButtonPushed : kButtonFace);
     const int labelX = Centred(button, TextWidth(box.labels[i], kTextSize));
-    DrawGlyphs(target, button, labelX, button.y + (button.h - line) / 2, box.labels[i], kTextSize,
-               kTextInk);
+    DrawGlyphs(target, button, labelX, button.y + (button.h - line) / 2, box.labels[i], kTextSize, kTextInk);
   }
 }
 

@@ -19,7 +19,8 @@ bool installed = false;
 void OnQuitSignal(int) {
   quitRequested = 1;
   const char byte = 1;
-  if (wakePipe[1] >= 0) [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+  if (wakePipe[1] >= 0) [[maybe_unused]]
+    const ssize_t written = write(wakePipe[1], &byte, 1);
 }
 
 }  // namespace

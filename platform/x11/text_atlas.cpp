@@ -52,7 +52,9 @@ std::vector<char32_t> AtlasCodePoints() {
 }
 
 // Result: a 26.6 fixed-point length rounded up to whole pixels.
-int CeilPixels(FT_Pos length) { return static_cast<int>((length + 63) >> 6); }
+int CeilPixels(FT_Pos length) {
+  return static_cast<int>((length + 63) >> 6);
+}
 
 // Copies a glyph's one-bit rendering into the set's mask as a cell as high as the line, with the glyph
 // standing on the baseline `ascent` pixels below the cell's top.
@@ -78,7 +80,8 @@ void KeepMask(const FT_GlyphSlot slot, int ascent, Glyph& glyph, GlyphSet& set) 
 // Renders one character without anti-aliasing into the set; a character the font lacks is left out.
 void AddGlyph(FT_Face face, int ascent, char32_t codePoint, GlyphSet& set) {
   const FT_UInt index = FT_Get_Char_Index(face, codePoint);
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) != 0 ||
+  if (index == 0 ||
+      FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) != 0 ||
       face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
     return;
   }
@@ -144,8 +147,8 @@ bool BuildTextAtlas(const char* fontPath) {
     return false;
   }
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(file.Data()), static_cast<FT_Long>(file.Size()), 0,
-                         &face) != 0) {
+  if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(file.Data()), static_cast<FT_Long>(file.Size()),
+                         0, &face) != 0) {
     LogLine("text: cannot open font %s", fontPath);
     FT_Done_FreeType(library);
     return false;
@@ -157,7 +160,8 @@ bool BuildTextAtlas(const char* fontPath) {
   FT_Done_FreeType(library);
   LogLine("text: %zu characters at sizes 16 and 32 rendered in %llu ms", codePoints.size(),
           static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-              std::chrono::steady_clock::now() - started).count()));
+                                              std::chrono::steady_clock::now() - started)
+                                              .count()));
   return true;
 }
 
@@ -169,7 +173,8 @@ int NearestFontSize(int size) {
   return size < (kSizes[0] + kSizes[1]) / 2 ? kSizes[0] : kSizes[1];
 }
 
-void DrawGlyphs(const Image& target, const Rect& clip, int x, int y, const char* text, int size, Pixel pixel) {
+void DrawGlyphs(const Image& target, const Rect& clip, int x, int y, const char* text, int size,
+                Pixel pixel) {
   const GlyphSet& set = SetFor(size);
   const Rect inside = Intersect(clip, Rect{0, 0, target.width, target.height});
   if (set.glyphs.empty() || inside.w == 0 || inside.h == 0) return;

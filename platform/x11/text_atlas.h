@@ -15,8 +15,9 @@ void FreeTextAtlas();
 // Result: the atlas size (16 or 32) nearest to size.
 int NearestFontSize(int size);
 
-// Draws UTF-8 text with its top-left corner at (x, y) into the image, writing pixel only inside clip. Characters outside the atlas leave a blank cell: half a cell
-// for ASCII and for each byte of malformed UTF-8, a full cell otherwise.
+// Draws UTF-8 text with its top-left corner at (x, y) into the image, writing pixel only inside clip.
+// Characters outside the atlas leave a blank cell: half a cell for ASCII and for each byte of malformed
+// UTF-8, a full cell otherwise.
 void DrawGlyphs(const Image& target, const Rect& clip, int x, int y, const char* text, int size, Pixel pixel);
 
 // Result: how far DrawGlyphs advances to the right for the text at that size, in pixels.

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/input.h"
+// Xlib's macros (None, Bool, True) would clash with GoogleTest's own names, so Xlib comes after it.
+// clang-format off
 #include "platform/x11/input_state.h"
+// clang-format on
 
 namespace tavolen::platform::x11 {
 namespace {
@@ -82,9 +85,9 @@ TEST_F(InputStateTest, TheKeyboardGoingElsewhereReleasesEveryKey) {
 struct PressCase {
   const char* name;
   std::vector<XEvent> events;
-  bool counts;        // ends a wait for a key
-  bool held;          // AnythingHeld afterwards
-  int mouseButtons;   // GetMouseButtons afterwards
+  bool counts;       // ends a wait for a key
+  bool held;         // AnythingHeld afterwards
+  int mouseButtons;  // GetMouseButtons afterwards
 };
 
 class PressTest : public InputStateTest, public ::testing::WithParamInterface<PressCase> {};

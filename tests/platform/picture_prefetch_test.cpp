@@ -1,5 +1,7 @@
 // Start-up's picture decoding shared between a second thread and the caller: whoever decodes a picture,
 // each path gets its own pixels, exactly once, whatever order the game asks in.
+#include "platform/x11/picture_prefetch.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -7,8 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "platform/x11/picture_prefetch.h"
 
 namespace tavolen::platform::x11 {
 namespace {
@@ -50,7 +50,8 @@ class PicturePrefetchTest : public ::testing::Test {
 };
 
 TEST_F(PicturePrefetchTest, EveryPathGetsItsOwnPicturesOnceInAnyOrder) {
-  const std::vector<int> orders[] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+  const std::vector<int> orders[] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                                     {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
                                      {5, 0, 11, 3, 8, 1, 10, 2, 7, 4, 9, 6}};
   for (const std::vector<int>& order : orders) {
     StartPicturePrefetch();
@@ -62,7 +63,8 @@ TEST_F(PicturePrefetchTest, EveryPathGetsItsOwnPicturesOnceInAnyOrder) {
       EXPECT_EQ(picture.image.width, (i + 1) * 40) << PathOf(i);
       const Pixel colour = static_cast<Pixel>(i) * 0x010101u;
       EXPECT_EQ(picture.image.pixels[picture.image.width * 30 - 1] & 0xFFFFFFu, colour) << PathOf(i);
-      EXPECT_FALSE(TakePrefetchedPicture(PathOf(i).c_str(), &result, &picture)) << "taken twice: " << PathOf(i);
+      EXPECT_FALSE(TakePrefetchedPicture(PathOf(i).c_str(), &result, &picture))
+          << "taken twice: " << PathOf(i);
     }
     StopPicturePrefetch();
   }

@@ -35,23 +35,33 @@ struct Utf8Case {
 
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Utf8Test, DecodesOrSkipsOneByteAtATime) { EXPECT_EQ(CodePoints(GetParam().bytes), GetParam().expected); }
+TEST_P(Utf8Test, DecodesOrSkipsOneByteAtATime) {
+  EXPECT_EQ(CodePoints(GetParam().bytes), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Utf8Test,
-    ::testing::Values(Utf8Case{"Ascii", "a[1]", {U'a', U'[', U'1', U']'}},
-                      Utf8Case{"TwoThreeAndFourBytes", "\xC3\xA9\xE7\x99\xBD\xF0\x9F\x82\xA1", {0xE9, 0x767D, 0x1F0A1}},
-                      Utf8Case{"StrayContinuation", "\x80" "a", {kBad, U'a'}},
-                      Utf8Case{"Overlong", "\xC0\xAF", {kBad, kBad}},
-                      Utf8Case{"Surrogate", "\xED\xA0\x80", {kBad, kBad, kBad}},
-                      Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", {kBad, kBad, kBad, kBad}},
-                      Utf8Case{"TruncatedAtTheEnd", "\xE7\x99", {kBad, kBad}},
-                      Utf8Case{"TruncatedBeforeAscii", "\xE7" "a", {kBad, U'a'}}),
+    ::testing::Values(
+        Utf8Case{"Ascii", "a[1]", {U'a', U'[', U'1', U']'}},
+        Utf8Case{"TwoThreeAndFourBytes", "\xC3\xA9\xE7\x99\xBD\xF0\x9F\x82\xA1", {0xE9, 0x767D, 0x1F0A1}},
+        Utf8Case{"StrayContinuation",
+                 "\x80"
+                 "a",
+                 {kBad, U'a'}},
+        Utf8Case{"Overlong", "\xC0\xAF", {kBad, kBad}},
+        Utf8Case{"Surrogate", "\xED\xA0\x80", {kBad, kBad, kBad}},
+        Utf8Case{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", {kBad, kBad, kBad, kBad}},
+        Utf8Case{"TruncatedAtTheEnd", "\xE7\x99", {kBad, kBad}},
+        Utf8Case{"TruncatedBeforeAscii",
+                 "\xE7"
+                 "a",
+                 {kBad, U'a'}}),
     [](const ::testing::TestParamInfo<Utf8Case>& p) { return std::string(p.param.name); });
 
 // A PNG signature and header chunk with the given width and height.
 std::vector<unsigned char> PngHeader(std::uint32_t width, std::uint32_t height) {
-  std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   for (const std::uint32_t side : {width, height}) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(side >> shift));
   }
@@ -62,7 +72,8 @@ TEST(PngHeaderTest, RefusesOnlyPicturesWiderOrTallerThan4096) {
   const struct {
     std::uint32_t width, height;
     bool tooLarge;
-  } kCases[] = {{840, 640, false}, {4096, 4096, false}, {4097, 1, true}, {1, 4097, true}, {0xFFFFFFFF, 2, true}};
+  } kCases[] = {
+      {840, 640, false}, {4096, 4096, false}, {4097, 1, true}, {1, 4097, true}, {0xFFFFFFFF, 2, true}};
   for (const auto& c : kCases) {
     const auto bytes = PngHeader(c.width, c.height);
     EXPECT_EQ(PngHeaderTooLarge(bytes.data(), bytes.size()), c.tooLarge) << c.width << "x" << c.height;
@@ -115,8 +126,10 @@ TEST_P(DrawingFormTest, PictureIsDrawnTheWayItsPixelsNeed) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, DrawingFormTest,
     ::testing::Values(
-        DrawingFormCase{"OpaqueWithBlack", PNG_FORMAT_RGB, {9, 8, 7, 0, 0, 0, 1, 1, 1, 200, 100, 50}, DrawForm::Keyed},
-        DrawingFormCase{"OpaqueWithoutBlack", PNG_FORMAT_RGB, {9, 8, 7, 0, 0, 1, 1, 1, 1, 200, 100, 50}, DrawForm::Copy},
+        DrawingFormCase{
+            "OpaqueWithBlack", PNG_FORMAT_RGB, {9, 8, 7, 0, 0, 0, 1, 1, 1, 200, 100, 50}, DrawForm::Keyed},
+        DrawingFormCase{
+            "OpaqueWithoutBlack", PNG_FORMAT_RGB, {9, 8, 7, 0, 0, 1, 1, 1, 1, 200, 100, 50}, DrawForm::Copy},
         DrawingFormCase{"HalfTransparent",
                         PNG_FORMAT_RGBA,
                         {9, 8, 7, 255, 0, 0, 0, 128, 1, 1, 1, 255, 200, 100, 50, 0},
@@ -145,7 +158,8 @@ TEST_F(PictureDecoderTest, MissingTruncatedAndHugeFilesAreRefused) {
     std::string path;
     DecodeResult result;
   } kCases[] = {{::testing::TempDir() + "/no-such-picture.png", DecodeResult::Missing},
-                {Write("truncated.png", std::vector<char>(whole.begin(), whole.begin() + 100)), DecodeResult::Undecodable},
+                {Write("truncated.png", std::vector<char>(whole.begin(), whole.begin() + 100)),
+                 DecodeResult::Undecodable},
                 {Write("huge.png", huge), DecodeResult::Undecodable},
                 {Write("empty.png", {}), DecodeResult::Undecodable},
                 {::testing::TempDir(), DecodeResult::Undecodable}};
@@ -162,9 +176,9 @@ TEST(ScanCodeTest, GameKeysMapToTheirDirectInputCodes) {
     unsigned xKeyCode;
     int directInput;
     bool lock;
-  } kCases[] = {{9, 1, false},     {36, 28, false},  {111, 200, false}, {116, 208, false}, {29, 21, false},
-                {57, 49, false},   {104, 156, false}, {94, 86, false},   {96, 88, false},   {66, 58, true},
-                {101, 112, true},  {93, 148, true},  {8, 0, false},     {0, 0, false},     {255, 0, false}};
+  } kCases[] = {{9, 1, false},    {36, 28, false},   {111, 200, false}, {116, 208, false}, {29, 21, false},
+                {57, 49, false},  {104, 156, false}, {94, 86, false},   {96, 88, false},   {66, 58, true},
+                {101, 112, true}, {93, 148, true},   {8, 0, false},     {0, 0, false},     {255, 0, false}};
   for (const auto& c : kCases) {
     EXPECT_EQ(DirectInputCode(c.xKeyCode), c.directInput) << "X key code " << c.xKeyCode;
     EXPECT_EQ(IsLockKey(c.xKeyCode), c.lock) << "X key code " << c.xKeyCode;
@@ -191,25 +205,25 @@ TEST_P(DrawImageTest, DrawsOnlyInsideTheTargetTheWayTheFormSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, DrawImageTest,
-    ::testing::Values(DrawCase{"Copy", DrawForm::Copy, 1, {0x00404040u, 0xFF102030u, 0x00000000u, 0x80FF0000u}},
-                      DrawCase{"CopyCutOnTheLeft", DrawForm::Copy, -2, {0x80FF0000u, 0x00404040u, 0x00404040u,
-                                                                           0x00404040u}},
-                      DrawCase{"CopyCutOnTheRight", DrawForm::Copy, 3, {0x00404040u, 0x00404040u, 0x00404040u,
-                                                                           0xFF102030u}},
-                      DrawCase{"CopyWhollyOutside", DrawForm::Copy, 4, {0x00404040u, 0x00404040u, 0x00404040u,
-                                                                           0x00404040u}},
-                      DrawCase{"KeyedLeavesBlackOut", DrawForm::Keyed, 1, {0x00404040u, 0xFF102030u, 0x00404040u,
-                                                                              0x80FF0000u}},
-                      // alpha 255 replaces, 0 keeps, 128 mixes: 255*128/255 + 64*127/255, rounded
-                      DrawCase{"BlendByAlpha", DrawForm::Blend, 1, {0x00404040u, 0xFF102030u, 0x00404040u,
-                                                                       0x00A02020u}}),
+    ::testing::Values(
+        DrawCase{"Copy", DrawForm::Copy, 1, {0x00404040u, 0xFF102030u, 0x00000000u, 0x80FF0000u}},
+        DrawCase{
+            "CopyCutOnTheLeft", DrawForm::Copy, -2, {0x80FF0000u, 0x00404040u, 0x00404040u, 0x00404040u}},
+        DrawCase{
+            "CopyCutOnTheRight", DrawForm::Copy, 3, {0x00404040u, 0x00404040u, 0x00404040u, 0xFF102030u}},
+        DrawCase{
+            "CopyWhollyOutside", DrawForm::Copy, 4, {0x00404040u, 0x00404040u, 0x00404040u, 0x00404040u}},
+        DrawCase{
+            "KeyedLeavesBlackOut", DrawForm::Keyed, 1, {0x00404040u, 0xFF102030u, 0x00404040u, 0x80FF0000u}},
+        // alpha 255 replaces, 0 keeps, 128 mixes: 255*128/255 + 64*127/255, rounded
+        DrawCase{"BlendByAlpha", DrawForm::Blend, 1, {0x00404040u, 0xFF102030u, 0x00404040u, 0x00A02020u}}),
     [](const ::testing::TestParamInfo<DrawCase>& p) { return std::string(p.param.name); });
 
 TEST(DrawImageScaledTest, StretchesByNearestPixelAndClips) {
   std::vector<Pixel> target(6 * 2, 0);
   std::vector<Pixel> source = {1, 2};
-  DrawImageScaled(Image{target.data(), 6, 2, 6, DrawForm::Copy}, Image{source.data(), 2, 1, 2, DrawForm::Copy},
-                  Rect{-1, 0, 8, 3});
+  DrawImageScaled(Image{target.data(), 6, 2, 6, DrawForm::Copy},
+                  Image{source.data(), 2, 1, 2, DrawForm::Copy}, Rect{-1, 0, 8, 3});
   EXPECT_EQ(target, (std::vector<Pixel>{1, 1, 1, 2, 2, 2, 1, 1, 1, 2, 2, 2}));
 }
 
