@@ -72,6 +72,24 @@ bool HoldsBackScreenPixels(const XImage* image) {
   return image->bits_per_pixel == 32 && image->byte_order == hostOrder && image->bytes_per_line % 4 == 0;
 }
 
+// Result: true when the image of the back screen is made, shared with the server when it can be (the
+// reason is logged otherwise).
+bool MakeImage() {
+  if (XShmQueryExtension(XDisplay()) == False || !AttachSharedSegment()) {
+    DropSharedSegment();
+    if (!MakePlainImage()) {
+      LogLine("back screen: out of memory");
+      return false;
+    }
+    LogLine("back screen: the display shares no memory; frames go through the connection");
+  }
+  if (!HoldsBackScreenPixels(xImage)) {
+    LogLine("back screen: the display wants %d-bit pixels", xImage->bits_per_pixel);
+    return false;
+  }
+  return true;
+}
+
 void Replay(const DrawCall& call) {
   static constexpr Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
   switch (call.kind) {
@@ -95,18 +113,7 @@ void Replay(const DrawCall& call) {
 bool StartBackScreen(Window window) {
   StopBackScreen();
   shownIn = window;
-  if (XShmQueryExtension(XDisplay()) == False || !AttachSharedSegment()) {
-    DropSharedSegment();
-    if (!MakePlainImage()) {
-      LogLine("back screen: out of memory");
-      return false;
-    }
-    LogLine("back screen: the display shares no memory; frames go through the connection");
-  }
-  if (!HoldsBackScreenPixels(xImage)) {
-    LogLine("back screen: the display wants %d-bit pixels", xImage->bits_per_pixel);
-    return false;
-  }
+  if (!MakeImage()) return false;
   auto* pixels = reinterpret_cast<Pixel*>(xImage->data);
   if (shared) PopulateMemory(pixels, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight);
   screen = Image{pixels, kScreenWidth, kScreenHeight, xImage->bytes_per_line / 4, DrawForm::Copy};

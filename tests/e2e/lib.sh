@@ -24,12 +24,14 @@ fail() {
   exit 1
 }
 
-# Starts an Xvfb on a free display and exports DISPLAY. With "wm", openbox runs on it too.
+# Starts an Xvfb on a free display and exports DISPLAY. With "wm", openbox runs on it too. XVFB_ARGS may
+# hold more options for the server.
 start_display() {
   local display
   for display in $(seq 90 190); do
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb-$display.log" 2>&1 &
+    # shellcheck disable=SC2086
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp ${XVFB_ARGS:-} >"$WORK/xvfb-$display.log" 2>&1 &
     XVFB_PIDS+=($!)
     for _ in $(seq 50); do
       [[ -e /tmp/.X11-unix/X$display ]] && break
