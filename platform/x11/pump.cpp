@@ -42,6 +42,8 @@ bool NextEvent(XEvent& event) {
   for (;;) {
     if (display == nullptr || XPending(display) == 0) return false;
     XNextEvent(display, &event);
+    // A new keyboard layout: the keys' symbols (Y and N in the question box) are looked up afresh.
+    if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
     if (!ForGameWindow(event) || IsKeyRepeat(event)) continue;
     if (HandleInputEvent(event)) NoteInput();
     HandleWindowEvent(event);
