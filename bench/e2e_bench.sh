@@ -12,6 +12,7 @@ runs=${2:-7}
 shift $(($# < 2 ? $# : 2))
 wanted=" ${*:-start-up idle rss pacing} "
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tests/e2e/x_session.sh"
 pictures=${PICTURES:-$root/pictures}
 game=$build/app/tavolen
 
@@ -36,26 +37,8 @@ note() { echo "e2e_bench: $*" >&2; }
 # end with a reset that the next start waits out inside its connect, and repaint the framebuffer from
 # freshly allocated memory.
 start_display() {
-  local display
-  for display in $(seq 120 220); do
-    [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [[ -e /tmp/.X11-unix/X$display ]] && break
-      sleep 0.1
-    done
-    if DISPLAY=":$display" xset q >/dev/null 2>&1; then
-      export DISPLAY=":$display"
-      xset r off
-      return 0
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  note "no free X display"
-  exit 1
+  launch_xvfb 120 "$work/xvfb.log" -noreset || { note "no free X display"; exit 1; }
+  xvfb_pid=$XVFB_PID
 }
 
 # Ends the running game (SIGTERM, then SIGKILL after 5 s) and waits for it.
@@ -89,15 +72,6 @@ focus_game() {
   sleep 0.3
 }
 
-press() {
-  local key
-  for key in "$@"; do
-    xdotool keydown "$key"
-    sleep 0.1
-    xdotool keyup "$key"
-    sleep 0.15
-  done
-}
 
 # Clicks the middle of a board cell, holding the button 60 ms.
 click_cell() {
@@ -107,15 +81,7 @@ click_cell() {
   sleep 0.06
 }
 
-# From the title screen to "HUMAN VS HUMAN".
-choose_two_players() {
-  press Return
-  press Down Return
-  sleep 0.3
-}
 
-# Prints the brightness (0-255) of one pixel of a screenshot.
-brightness() { convert "$1" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:; }
 
 # Result: success when the screenshot shows the question box (its title bar's blue covers many pixels).
 question_box_shown() {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::size_t kPixelCount = std::size_t{kScreenWidth} * kScreenHeight;
 
-Window shownIn = None;
 GC context = nullptr;
 XImage* xImage = nullptr;
 XShmSegmentInfo segment{};
@@ -27,8 +26,8 @@ Image screen;
 // away with the last of us and the server, however either ends).
 bool AttachSharedSegment() {
   Display* display = XDisplay();
-  xImage = XShmCreateImage(display, DisplayVisual(), static_cast<unsigned>(DisplayDepth()), ZPixmap, nullptr,
-                           &segment, kScreenWidth, kScreenHeight);
+  xImage = XShmCreateImage(display, DisplayVisual(), unsigned{kDisplayDepth}, ZPixmap, nullptr, &segment,
+                           kScreenWidth, kScreenHeight);
   if (xImage == nullptr) return false;
   segment.shmid =
       shmget(IPC_PRIVATE, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight, IPC_CREAT | 0600);
@@ -61,7 +60,7 @@ void DropSharedSegment() {
 bool MakePlainImage() {
   ownPixels = PixelMemory(kPixelCount);
   if (ownPixels.Data() == nullptr) return false;
-  xImage = XCreateImage(XDisplay(), DisplayVisual(), static_cast<unsigned>(DisplayDepth()), ZPixmap, 0,
+  xImage = XCreateImage(XDisplay(), DisplayVisual(), unsigned{kDisplayDepth}, ZPixmap, 0,
                         reinterpret_cast<char*>(ownPixels.Data()), kScreenWidth, kScreenHeight, 32, 0);
   return xImage != nullptr;
 }
@@ -112,7 +111,6 @@ void Replay(const DrawCall& call) {
 
 bool StartBackScreen(Window window) {
   StopBackScreen();
-  shownIn = window;
   if (!MakeImage()) return false;
   auto* pixels = reinterpret_cast<Pixel*>(xImage->data);
   if (shared) PopulateMemory(pixels, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight);
@@ -136,7 +134,6 @@ void StopBackScreen() {
   }
   ownPixels = PixelMemory{};
   screen = Image{};
-  shownIn = None;
 }
 
 const Image& BackScreen() {
@@ -149,12 +146,12 @@ void ReplayCalls(const DrawList& calls) {
 }
 
 bool PushBackScreen() {
-  if (shownIn == None || xImage == nullptr || !WaitUntilMapped()) return false;
+  if (xImage == nullptr || !WaitUntilMapped()) return false;
   Display* display = XDisplay();
   if (shared) {
-    XShmPutImage(display, shownIn, context, xImage, 0, 0, 0, 0, kScreenWidth, kScreenHeight, False);
+    XShmPutImage(display, GameWindow(), context, xImage, 0, 0, 0, 0, kScreenWidth, kScreenHeight, False);
   } else {
-    XPutImage(display, shownIn, context, xImage, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    XPutImage(display, GameWindow(), context, xImage, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   }
   // The next frame is drawn into the same pixels, so the server must have read them first.
   XSync(display, False);

@@ -10,7 +10,6 @@ namespace {
 Display* display = nullptr;
 Atoms atoms;
 Visual* visual = nullptr;
-int depth = 0;
 Colormap colormap = None;
 bool ownColormap = false;
 unsigned long errorCount = 0;
@@ -41,17 +40,16 @@ bool MatchesBackScreen(const Visual* candidate) {
 // Result: true when a fitting visual was found (the default one when it fits, with its colormap).
 bool ChooseVisual() {
   const int screen = DefaultScreen(display);
-  if (DefaultDepth(display, screen) == 24 && MatchesBackScreen(DefaultVisual(display, screen))) {
+  if (DefaultDepth(display, screen) == kDisplayDepth && MatchesBackScreen(DefaultVisual(display, screen))) {
     visual = DefaultVisual(display, screen);
-    depth = 24;
     colormap = DefaultColormap(display, screen);
     return true;
   }
   XVisualInfo info{};
-  if (XMatchVisualInfo(display, screen, 24, TrueColor, &info) == 0 || !MatchesBackScreen(info.visual))
+  if (XMatchVisualInfo(display, screen, kDisplayDepth, TrueColor, &info) == 0 ||
+      !MatchesBackScreen(info.visual))
     return false;
   visual = info.visual;
-  depth = 24;
   colormap = XCreateColormap(display, RootWindow(display, screen), visual, AllocNone);
   ownColormap = true;
   return true;
@@ -109,10 +107,6 @@ const Atoms& DisplayAtoms() {
 
 Visual* DisplayVisual() {
   return visual;
-}
-
-int DisplayDepth() {
-  return depth;
 }
 
 Colormap DisplayColormap() {

@@ -28,7 +28,9 @@ void CloseDisplay();
 Display* XDisplay();
 const Atoms& DisplayAtoms();
 Visual* DisplayVisual();
-int DisplayDepth();
+
+// The window's depth: 24 bits, red, green and blue (the back screen's pixels as they are).
+inline constexpr int kDisplayDepth = 24;
 
 // Result: the colormap that goes with the visual (the screen's own for its default visual).
 Colormap DisplayColormap();

@@ -19,23 +19,6 @@ constexpr std::size_t kMappedFrom = 256 * 1024;
 constexpr int MADV_POPULATE_WRITE = 23;
 #endif
 
-// Draws one row of pixels the way form says.
-void DrawRow(Pixel* to, const Pixel* from, int count, DrawForm form) {
-  switch (form) {
-    case DrawForm::Copy:
-      std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(Pixel));
-      break;
-    case DrawForm::Keyed:
-      for (int i = 0; i < count; ++i) {
-        if ((from[i] & 0x00FFFFFFu) != 0) to[i] = from[i];
-      }
-      break;
-    case DrawForm::Blend:
-      for (int i = 0; i < count; ++i) to[i] = BlendPixel(to[i], from[i]);
-      break;
-  }
-}
-
 // Draws one pixel the way form says.
 void DrawPixel(Pixel& to, Pixel from, DrawForm form) {
   if (form == DrawForm::Blend) {
@@ -43,6 +26,15 @@ void DrawPixel(Pixel& to, Pixel from, DrawForm form) {
   } else if (form == DrawForm::Copy || (from & 0x00FFFFFFu) != 0) {
     to = from;
   }
+}
+
+// Draws one row of pixels the way form says; a copied row is copied whole.
+void DrawRow(Pixel* to, const Pixel* from, int count, DrawForm form) {
+  if (form == DrawForm::Copy) {
+    std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(Pixel));
+    return;
+  }
+  for (int i = 0; i < count; ++i) DrawPixel(to[i], from[i], form);
 }
 
 // Result: one 8-bit channel of src mixed over dst by alpha, rounded to nearest.

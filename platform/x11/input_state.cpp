@@ -76,7 +76,7 @@ bool HandleInputEvent(const XEvent& event) {
   switch (event.type) {
     case KeyPress:
     case KeyRelease:
-      if (!IsKeyRepeat(event)) HandleKey(event.xkey);
+      HandleKey(event.xkey);
       return true;
     case ButtonPress:
     case ButtonRelease:

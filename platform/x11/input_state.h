@@ -16,8 +16,8 @@ void ResetInput();
 // which the game ignores.
 bool IsKeyRepeat(const XEvent& event);
 
-// Updates the state from one event (repeats left out). Result: true when it was an input event (key,
-// button, motion).
+// Updates the state from one event (the pump leaves repeats out before). Result: true when it was an input
+// event (key, button, motion).
 bool HandleInputEvent(const XEvent& event);
 
 // The keyboard went to another window, which will see the releases: every key counts as up.

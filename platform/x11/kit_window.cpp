@@ -2,7 +2,6 @@
 
 #include <poll.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "platform/kit.h"
@@ -11,6 +10,7 @@
 #include "platform/x11/back_screen.h"
 #include "platform/x11/display.h"
 #include "platform/x11/font_file.h"
+#include "platform/x11/frame_pacer.h"
 #include "platform/x11/frames.h"
 #include "platform/x11/input_state.h"
 #include "platform/x11/pads.h"
@@ -37,10 +37,8 @@ bool mapWaited = false;
 bool focusTaken = false;
 
 // Result: milliseconds on a clock that only goes forward.
-long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+std::int64_t NowMs() {
+  return MonotonicNanoseconds() / 1'000'000;
 }
 
 void LoadFont() {
@@ -167,10 +165,10 @@ bool WaitUntilMapped() {
   if (mapped || mapWaited) return true;
   mapWaited = true;
   Display* display = XDisplay();
-  const long long deadline = NowMs() + kLongestMapWaitMs;
+  const std::int64_t deadline = NowMs() + kLongestMapWaitMs;
   XEvent event;
   while (XCheckTypedWindowEvent(display, window, MapNotify, &event) == False) {
-    const long long left = deadline - NowMs();
+    const std::int64_t left = deadline - NowMs();
     if (left <= 0) return true;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left));

@@ -57,11 +57,15 @@ void DrainEvents() {
   }
 }
 
+void ServiceDevices() {
+  ServicePads();
+  ServiceNetwork();
+}
+
 bool PumpOnce(int waitMs) {
   WaitForActivity(waitMs);
   DrainEvents();
-  ServicePads();
-  ServiceNetwork();
+  ServiceDevices();
   return !WindowClosed();
 }
 
@@ -75,8 +79,7 @@ int ProcessMessage() {
   DropLatches();
   if (Idle()) WaitForActivity(kLongestWaitMs);
   DrainEvents();
-  ServicePads();
-  ServiceNetwork();
+  ServiceDevices();
   // Without the focus the game stands still; events and the network are still looked after.
   while (!WindowClosed() && !WindowHasFocus()) PumpOnce(kLongestWaitMs);
   return WindowClosed() ? 1 : 0;

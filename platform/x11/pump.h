@@ -17,6 +17,10 @@ bool NextEvent(XEvent& event);
 // Takes every queued event.
 void DrainEvents();
 
+// Reads what the pads and the network have brought. Every loop that waits for activity calls it: a
+// descriptor left unread would end each following wait at once.
+void ServiceDevices();
+
 // Waits at most waitMs for activity, takes every queued event and services the pads and the network.
 // Result: true while the window is open.
 bool PumpOnce(int waitMs);

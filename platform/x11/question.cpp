@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/tcp.h"
+#include "platform/input.h"
 #include "platform/x11/back_screen.h"
 #include "platform/x11/event_wait.h"
 #include "platform/x11/frames.h"
@@ -35,14 +35,12 @@ struct PendingAnswer {
 // Result: the answer a key gives in this box (Enter or Y yes, N or Esc no; on an OK box Enter, Y and
 // Esc all mean OK), or 0 for a key that does not answer.
 int AnswerForKey(XKeyEvent key, Buttons buttons) {
-  constexpr int kEscape = 1;
-  constexpr int kEnter = 28;
   constexpr int kKeypadEnter = 156;
   const int code = x11::DirectInputCode(key.keycode);
   const KeySym symbol = XLookupKeysym(&key, 0);  // Y and N wherever the keyboard has them
-  const bool yes = code == kEnter || code == kKeypadEnter || symbol == XK_y;
-  const bool no = code == kEscape || symbol == XK_n;
-  if (buttons == Buttons::Ok) return yes || code == kEscape ? kIdOk : 0;
+  const bool yes = code == kKeyEnter || code == kKeypadEnter || symbol == XK_y;
+  const bool no = code == kKeyEscape || symbol == XK_n;
+  if (buttons == Buttons::Ok) return yes || code == kKeyEscape ? kIdOk : 0;
   if (yes) return kIdYes;
   return no ? kIdNo : 0;
 }
@@ -121,7 +119,7 @@ int AwaitAnswer(const QuestionBox& box, Buttons buttons) {
       if (answer != 0) return answer;
     }
     if (x11::WindowClosed()) return 0;
-    ServiceNetwork();
+    x11::ServiceDevices();
     x11::WaitForActivity(x11::kLongestWaitMs);
   }
 }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/x11/atlas_characters.h"
+#include "platform/x11/frame_pacer.h"
 #include "platform/x11/mapped_file.h"
 #include "platform/x11/utf8.h"
 
@@ -153,15 +153,13 @@ bool BuildTextAtlas(const char* fontPath) {
     FT_Done_FreeType(library);
     return false;
   }
-  const auto started = std::chrono::steady_clock::now();
+  const std::int64_t started = MonotonicNanoseconds();
   const std::vector<char32_t> codePoints = AtlasCodePoints();
   for (std::size_t i = 0; i < kSizes.size(); ++i) BuildGlyphSet(face, kSizes[i], codePoints, glyphSets[i]);
   FT_Done_Face(face);
   FT_Done_FreeType(library);
-  LogLine("text: %zu characters at sizes 16 and 32 rendered in %llu ms", codePoints.size(),
-          static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now() - started)
-                                              .count()));
+  LogLine("text: %zu characters at sizes 16 and 32 rendered in %lld ms", codePoints.size(),
+          static_cast<long long>((MonotonicNanoseconds() - started) / 1'000'000));
   return true;
 }
 

@@ -110,7 +110,7 @@ Window MakeGameWindow(const char* title) {
   const Window window = XCreateWindow(display, RootWindow(display, DefaultScreen(display)),
                                       CentredStart(desktop.x, desktop.width, kScreenWidth),
                                       CentredStart(desktop.y, desktop.height, kScreenHeight), kScreenWidth,
-                                      kScreenHeight, 0, DisplayDepth(), InputOutput, DisplayVisual(),
+                                      kScreenHeight, 0, kDisplayDepth, InputOutput, DisplayVisual(),
                                       CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   if (window == None) {
     LogLine("window could not be made");

@@ -14,16 +14,7 @@ grep -q "Height: 640" <<<"$geometry" || fail "window height: $geometry"
 grep -q "first frame presented at" "$dir/Log.txt" || fail "Log.txt was not begun: $(cat "$dir/Log.txt")"
 
 choose_two_players
-screenshot "$WORK/before.png"
-# The White disc on (3,3) and the counts before Black plays (2,3).
-before_disc=$(disc_brightness "$WORK/before.png" 3 3)
-(( before_disc > 150 )) || fail "expected a White disc on (3,3), brightness $before_disc"
-click_cell 2 3
-screenshot "$WORK/after.png"
-after_disc=$(disc_brightness "$WORK/after.png" 3 3)
-new_disc=$(disc_brightness "$WORK/after.png" 2 3)
-(( after_disc < 90 )) || fail "the disc on (3,3) did not turn Black: brightness $after_disc"
-(( new_disc < 90 )) || fail "no Black disc on (2,3): brightness $new_disc"
+play_opening_move "$WORK/before.png" "$WORK/after.png"
 counts_before=$(convert "$WORK/before.png" -crop 100x90+735+70 +repage -format '%#' info:)
 counts_after=$(convert "$WORK/after.png" -crop 100x90+735+70 +repage -format '%#' info:)
 [[ "$counts_before" != "$counts_after" ]] || fail "the counts did not change"

@@ -1,6 +1,7 @@
 # Helpers for end-to-end tests: the real game in a real window under Xvfb, driven with xdotool.
 # A test sources this file with GAME set to the game's binary and PICTURES to the pictures folder.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export LC_ALL=C.UTF-8
@@ -27,28 +28,14 @@ fail() {
 # Starts an Xvfb on a free display and exports DISPLAY. With "wm", openbox runs on it too. XVFB_ARGS may
 # hold more options for the server.
 start_display() {
-  local display
-  for display in $(seq 90 190); do
-    [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
-    # shellcheck disable=SC2086
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp ${XVFB_ARGS:-} >"$WORK/xvfb-$display.log" 2>&1 &
+  # shellcheck disable=SC2086
+  launch_xvfb 90 "$WORK/xvfb-${#XVFB_PIDS[@]}.log" ${XVFB_ARGS:-} || fail "no free X display"
+  XVFB_PIDS+=("$XVFB_PID")
+  if [[ "${1:-}" == wm ]]; then
+    openbox >"$WORK/openbox.log" 2>&1 &
     XVFB_PIDS+=($!)
-    for _ in $(seq 50); do
-      [[ -e /tmp/.X11-unix/X$display ]] && break
-      sleep 0.1
-    done
-    if DISPLAY=":$display" xset q >/dev/null 2>&1; then
-      export DISPLAY=":$display"
-      xset r off
-      if [[ "${1:-}" == wm ]]; then
-        openbox >"$WORK/openbox.log" 2>&1 &
-        XVFB_PIDS+=($!)
-        sleep 0.5
-      fi
-      return 0
-    fi
-  done
-  fail "no free X display"
+    sleep 0.5
+  fi
 }
 
 # Makes a working directory for one copy of the game; with "pictures" it holds the game's pictures.
@@ -70,15 +57,6 @@ start_game() {
   sleep 0.3
 }
 
-press() {
-  local key
-  for key in "$@"; do
-    xdotool keydown "$key"
-    sleep 0.1
-    xdotool keyup "$key"
-    sleep 0.15
-  done
-}
 
 # Clicks at (x, y) in the game window's client area, holding the button about 100 ms.
 click_at() {
@@ -99,10 +77,6 @@ screenshot() {
   import -window "$WINDOW" "$1"
 }
 
-# Prints the brightness (0-255) of one pixel of a screenshot.
-brightness() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:
-}
 
 # Prints the brightness of a disc on a cell, sampled off the cell's centre, clear of the hint dot.
 disc_brightness() {
@@ -120,9 +94,14 @@ wait_exit() {
   wait "$1" || EXIT_STATUS=$?
 }
 
-# Goes from the title screen to a game of two people at one mouse.
-choose_two_players() {
-  press Return
-  press Down Return
-  sleep 0.2
+# On the opening board, Black plays (2,3): the White disc on (3,3) must turn and a Black disc stand on
+# (2,3). Screenshots before and after go to the two paths given.
+play_opening_move() {
+  screenshot "$1"
+  (( $(disc_brightness "$1" 3 3) > 150 )) || fail "expected a White disc on (3,3) before the move"
+  click_cell 2 3
+  screenshot "$2"
+  (( $(disc_brightness "$2" 3 3) < 90 )) || fail "the disc on (3,3) did not turn Black"
+  (( $(disc_brightness "$2" 2 3) < 90 )) || fail "no Black disc on (2,3)"
 }
+

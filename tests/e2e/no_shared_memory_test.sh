@@ -8,12 +8,7 @@ dir=$(make_game_dir game pictures)
 start_game "$dir"
 grep -q "the display shares no memory" "$dir/Log.txt" || fail "Log.txt: $(cat "$dir/Log.txt")"
 choose_two_players
-screenshot "$WORK/before.png"
-(( $(disc_brightness "$WORK/before.png" 3 3) > 150 )) || fail "no White disc on (3,3) before the move"
-click_cell 2 3
-screenshot "$WORK/after.png"
-(( $(disc_brightness "$WORK/after.png" 3 3) < 90 )) || fail "the disc on (3,3) did not turn Black"
-(( $(disc_brightness "$WORK/after.png" 2 3) < 90 )) || fail "no Black disc on (2,3)"
+play_opening_move "$WORK/before.png" "$WORK/after.png"
 kill -TERM "$GAME_PID"
 wait_exit "$GAME_PID"
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"

@@ -1,0 +1,50 @@
+# The parts of driving the real game under Xvfb that the end-to-end tests and the end-to-end benchmark
+# share: a server on a free display, keys, the first menus, and reading a pixel of a screenshot.
+
+# Starts Xvfb on a free display from FIRST on, with the extra server options given, logging to LOG;
+# exports DISPLAY and sets XVFB_PID. Result: 0, or 1 when no display could be had.
+launch_xvfb() {
+  local first=$1 log=$2 display
+  shift 2
+  for display in $(seq "$first" $((first + 100))); do
+    [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp "$@" >"$log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+      [[ -e /tmp/.X11-unix/X$display ]] && break
+      sleep 0.1
+    done
+    if DISPLAY=":$display" xset q >/dev/null 2>&1; then
+      export DISPLAY=":$display"
+      xset r off
+      return 0
+    fi
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  done
+  XVFB_PID=""
+  return 1
+}
+
+# Presses and releases each key given, holding it 100 ms.
+press() {
+  local key
+  for key in "$@"; do
+    xdotool keydown "$key"
+    sleep 0.1
+    xdotool keyup "$key"
+    sleep 0.15
+  done
+}
+
+# Goes from the title screen to a game of two people at one mouse.
+choose_two_players() {
+  press Return
+  press Down Return
+  sleep 0.3
+}
+
+# Prints the brightness (0-255) of one pixel of a screenshot.
+brightness() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:
+}
