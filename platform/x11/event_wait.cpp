@@ -1,10 +1,11 @@
-#include "platform/x11/event_wait.h"
-
+// Sleeping until something happens: input from the display server, a pad, network traffic or a quit
+// signal.
 #include <poll.h>
 
 #include <algorithm>
 #include <array>
 
+#include "platform/core/os.h"
 #include "platform/tcp.h"
 #include "platform/x11/display.h"
 #include "platform/x11/pads.h"
@@ -33,8 +34,12 @@ void AddNetwork(Watched& watched) {
 }
 
 }  // namespace
+}  // namespace tavolen::platform::x11
+
+namespace tavolen::platform::os {
 
 void WaitForActivity(int timeoutMs) {
+  using namespace x11;
   Display* display = XDisplay();
   if (display == nullptr || QuitRequested()) return;
   if (XPending(display) > 0) return;  // flushes the requests too
@@ -48,4 +53,4 @@ void WaitForActivity(int timeoutMs) {
   poll(watched.fds.data(), watched.count, timeoutMs);
 }
 
-}  // namespace tavolen::platform::x11
+}  // namespace tavolen::platform::os

@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/x11/input_state.h"
+#include "platform/core/input_state.h"
+#include "platform/core/os.h"
 
 namespace tavolen::platform::x11 {
 namespace {
@@ -23,7 +24,7 @@ std::array<Pad, kMostPads> pads;
 
 void ClosePad(Pad& pad) {
   for (std::size_t button = 0; button < pad.held.size(); ++button) {
-    if (pad.held[button]) NotePadButton(false);
+    if (pad.held[button]) core::NotePadButton(false);
   }
   if (pad.fd >= 0) close(pad.fd);
   pad = Pad{};
@@ -36,7 +37,7 @@ void TakePadEvent(Pad& pad, const js_event& event) {
   const bool down = event.value != 0;
   if (pad.held[event.number] == down) return;
   pad.held[event.number] = down;
-  NotePadButton(down, (event.type & JS_EVENT_INIT) == 0);
+  core::NotePadButton(down, (event.type & JS_EVENT_INIT) == 0);
 }
 
 void ReadPad(Pad& pad) {
@@ -48,28 +49,35 @@ void ReadPad(Pad& pad) {
 }
 
 }  // namespace
+}  // namespace tavolen::platform::x11
+
+namespace tavolen::platform::os {
 
 void FindPads() {
-  for (std::size_t i = 0; i < pads.size(); ++i) {
-    if (pads[i].fd >= 0) continue;
+  for (std::size_t i = 0; i < x11::pads.size(); ++i) {
+    if (x11::pads[i].fd >= 0) continue;
     char path[48];
     std::snprintf(path, sizeof path, "/dev/input/js%zu", i);
-    pads[i].fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    x11::pads[i].fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   }
   ServicePads();
 }
 
 void StopPads() {
-  for (Pad& pad : pads) {
-    if (pad.fd >= 0) ClosePad(pad);
+  for (x11::Pad& pad : x11::pads) {
+    if (pad.fd >= 0) x11::ClosePad(pad);
   }
 }
 
 void ServicePads() {
-  for (Pad& pad : pads) {
-    if (pad.fd >= 0) ReadPad(pad);
+  for (x11::Pad& pad : x11::pads) {
+    if (pad.fd >= 0) x11::ReadPad(pad);
   }
 }
+
+}  // namespace tavolen::platform::os
+
+namespace tavolen::platform::x11 {
 
 int PadDescriptors(int* fds, int capacity) {
   int count = 0;

@@ -6,13 +6,6 @@ namespace tavolen::platform::x11 {
 
 inline constexpr int kMostPads = 8;
 
-// Opens the pads that are plugged in and not open yet.
-void FindPads();
-void StopPads();
-
-// Reads what the open pads have to say; a pad that was pulled out is closed.
-void ServicePads();
-
 // Result: the number of open pads' descriptors written to fds (at most capacity), for a wait to watch.
 int PadDescriptors(int* fds, int capacity);
 

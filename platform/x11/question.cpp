@@ -10,20 +10,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/back_screen.h"
+#include "platform/core/frames.h"
+#include "platform/core/input_state.h"
+#include "platform/core/os.h"
+#include "platform/core/pump.h"
+#include "platform/core/question_box.h"
+#include "platform/core/window_state.h"
 #include "platform/input.h"
-#include "platform/x11/back_screen.h"
-#include "platform/x11/event_wait.h"
-#include "platform/x11/frames.h"
-#include "platform/x11/input_state.h"
-#include "platform/x11/kit_window.h"
-#include "platform/x11/pump.h"
-#include "platform/x11/question_box.h"
+#include "platform/x11/events.h"
 #include "platform/x11/scan_codes.h"
 
 namespace tavolen::platform {
 namespace {
 
-using x11::QuestionBox;
+using core::QuestionBox;
 
 // What the user has begun inside the box: a button pushed with the mouse, or an answering key pressed.
 struct PendingAnswer {
@@ -48,28 +49,28 @@ int AnswerForKey(XKeyEvent key, Buttons buttons) {
 // The back screen's pixels under the box, put back when the box goes, so the frame under it is intact.
 class PixelsUnder {
  public:
-  explicit PixelsUnder(const x11::Rect& area)
-      : area_(x11::Intersect(area, x11::Rect{0, 0, x11::kScreenWidth, x11::kScreenHeight})),
+  explicit PixelsUnder(const core::Rect& area)
+      : area_(core::Intersect(area, core::Rect{0, 0, core::kScreenWidth, core::kScreenHeight})),
         copy_(static_cast<std::size_t>(area_.w) * static_cast<std::size_t>(area_.h)) {
-    const x11::Image saved = Saved();
-    const x11::Image& screen = x11::BackScreen();
+    const core::Image saved = Saved();
+    const core::Image& screen = core::BackScreen();
     for (int row = 0; row < area_.h; ++row) {
       std::copy_n(screen.Row(area_.y + row) + area_.x, area_.w, saved.Row(row));
     }
   }
-  ~PixelsUnder() { x11::DrawImage(x11::BackScreen(), Saved(), area_.x, area_.y); }
+  ~PixelsUnder() { core::DrawImage(core::BackScreen(), Saved(), area_.x, area_.y); }
   PixelsUnder(const PixelsUnder&) = delete;
   PixelsUnder& operator=(const PixelsUnder&) = delete;
 
  private:
-  x11::Image Saved() { return x11::Image{copy_.data(), area_.w, area_.h, area_.w, x11::DrawForm::Copy}; }
-  x11::Rect area_;
-  std::vector<x11::Pixel> copy_;
+  core::Image Saved() { return core::Image{copy_.data(), area_.w, area_.h, area_.w, core::DrawForm::Copy}; }
+  core::Rect area_;
+  std::vector<core::Pixel> copy_;
 };
 
 void Redraw(const QuestionBox& box, int pushed) {
-  x11::DrawQuestionBox(x11::BackScreen(), box, pushed);
-  x11::PushBackScreen();
+  core::DrawQuestionBox(core::BackScreen(), box, pushed);
+  os::ShowBackScreen();
 }
 
 // Follows a key. Result: the answer completed by releasing the key whose press began in the box, or 0.
@@ -86,7 +87,7 @@ int FollowKey(const XKeyEvent& key, Buttons buttons, PendingAnswer& pending) {
 // Follows the left mouse button. Result: the answer of a button both pushed and released over, or 0.
 int FollowMouse(const XButtonEvent& mouse, const QuestionBox& box, PendingAnswer& pending) {
   if (mouse.button != Button1) return 0;
-  const int under = x11::ButtonAt(box, mouse.x, mouse.y);
+  const int under = core::ButtonAt(box, mouse.x, mouse.y);
   if (mouse.type == ButtonPress) {
     pending.pushedButton = under;
     if (under >= 0) Redraw(box, under);
@@ -114,32 +115,32 @@ int AwaitAnswer(const QuestionBox& box, Buttons buttons) {
   for (;;) {
     XEvent event;
     while (x11::NextEvent(event)) {
-      if (x11::WindowClosed()) return 0;
+      if (core::WindowClosed()) return 0;
       const int answer = Follow(event, box, buttons, pending);
       if (answer != 0) return answer;
     }
-    if (x11::WindowClosed()) return 0;
-    x11::ServiceDevices();
-    x11::WaitForActivity(x11::kLongestWaitMs);
+    if (core::WindowClosed()) return 0;
+    core::ServiceDevices();
+    os::WaitForActivity(core::kLongestWaitMs);
   }
 }
 
 }  // namespace
 
 int AskQuestion(const char* caption, const char* text, Buttons buttons) {
-  if (x11::BackScreen().pixels == nullptr || x11::WindowClosed()) return 0;
-  x11::DrainEvents();  // whatever was pressed before the box opened cannot answer it
-  if (x11::WindowClosed()) return 0;
-  const QuestionBox box = x11::LayOutQuestionBox(caption, text, buttons);
+  if (core::BackScreen().pixels == nullptr || core::WindowClosed()) return 0;
+  os::TakeEvents();  // whatever was pressed before the box opened cannot answer it
+  if (core::WindowClosed()) return 0;
+  const QuestionBox box = core::LayOutQuestionBox(caption, text, buttons);
   int answer = 0;
   {
     const PixelsUnder under(box.area);
     Redraw(box, -1);
     answer = AwaitAnswer(box, buttons);
   }
-  x11::MarkWindowCovered();
-  x11::DropLatches();
-  x11::NoteInput();
+  core::MarkWindowCovered();
+  core::DropLatches();
+  core::NoteInput();
   return answer;
 }
 

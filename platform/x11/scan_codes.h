@@ -5,9 +5,6 @@
 
 namespace tavolen::platform::x11 {
 
-inline constexpr int kDirectInputCodes = 256;
-inline constexpr int kXKeyCodes = 256;
-
 // Result: the DirectInput scan code (1 to 255) of an X key code, or 0 for a key without one.
 int DirectInputCode(unsigned keyCode);
 

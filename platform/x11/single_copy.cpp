@@ -1,7 +1,7 @@
-// The lock is a Unix socket bound to a name in the abstract namespace: the name exists exactly as long
-// as the socket is open, so the kernel frees it when the process dies, SIGKILL included, and no stale
-// file is ever left behind.
-#include "platform/x11/single_copy.h"
+// One copy of the game per user and display. The lock is a Unix socket bound to a name in the abstract
+// namespace, made of the user, the display and the window title: the name exists exactly as long as the
+// socket is open, so the kernel frees it when the process dies, SIGKILL included, and no stale file is
+// ever left behind.
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/os.h"
 #include "platform/log.h"
 
 namespace tavolen::platform::x11 {
@@ -46,6 +47,11 @@ socklen_t LockAddress(const char* title, sockaddr_un* address) {
 }
 
 }  // namespace
+}  // namespace tavolen::platform::x11
+
+namespace tavolen::platform::os {
+
+using x11::lockSocket;
 
 bool TakeSingleCopyLock(const char* title) {
   ReleaseSingleCopyLock();
@@ -55,7 +61,7 @@ bool TakeSingleCopyLock(const char* title) {
     return true;
   }
   sockaddr_un address;
-  const socklen_t length = LockAddress(title, &address);
+  const socklen_t length = x11::LockAddress(title, &address);
   if (bind(socketFd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
     lockSocket = socketFd;
     return true;
@@ -72,4 +78,4 @@ void ReleaseSingleCopyLock() {
   lockSocket = -1;
 }
 
-}  // namespace tavolen::platform::x11
+}  // namespace tavolen::platform::os

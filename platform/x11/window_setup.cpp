@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/back_screen.h"
 #include "platform/log.h"
-#include "platform/x11/back_screen.h"
 #include "platform/x11/display.h"
 
 namespace tavolen::platform::x11 {
 namespace {
+
+using core::kScreenHeight;
+using core::kScreenWidth;
 
 constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | FocusChangeMask | ExposureMask | StructureNotifyMask;

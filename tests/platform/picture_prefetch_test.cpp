@@ -1,6 +1,6 @@
 // Start-up's picture decoding shared between a second thread and the caller: whoever decodes a picture,
 // each path gets its own pixels, exactly once, whatever order the game asks in.
-#include "platform/x11/picture_prefetch.h"
+#include "platform/core/picture_prefetch.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tavolen::platform::x11 {
+namespace tavolen::platform::core {
 namespace {
 
 // A working folder with ./pictures holding `count` one-colour PNGs of different sizes, named p0..pN.
@@ -89,4 +89,4 @@ TEST_F(PicturePrefetchTest, StoppingWithPicturesNeverTakenFreesThem) {
 }
 
 }  // namespace
-}  // namespace tavolen::platform::x11
+}  // namespace tavolen::platform::core
