@@ -46,8 +46,11 @@ void CloseAllNetWork();
 // Reads arrived data, accepts incoming connections and notes closed ones, without blocking.
 void ServiceNetwork();
 
-// Writes up to max file descriptors the network waits on (listening and connected sockets) into fds.
+// An OS socket as the waits of the window layer see it: a file descriptor on Linux, a SOCKET on Windows.
+using NetworkSocket = std::uintptr_t;
+
+// Writes up to max sockets the network waits on (listening and connected) into sockets.
 // Result: how many were written. Lets an idle pump sleep until the network has something to say.
-int NetworkWaitDescriptors(int* fds, int max);
+int NetworkWaitDescriptors(NetworkSocket* sockets, int max);
 
 }  // namespace tavolen::platform

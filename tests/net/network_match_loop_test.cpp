@@ -1,17 +1,17 @@
 // A whole network match between two copies of the game: the client in this process, the server in a
-// forked child, each with its own Board, both on the headless platform and driven frame by frame by the
-// match loop. They talk only through the game's own TCP connection over loopback; the child reports
-// what it saw through a pipe once its match is over.
+// child process (this program started again with --server-copy), each with its own Board, both on the
+// headless platform and driven frame by frame by the match loop. They talk only through the game's own
+// TCP connection over loopback; the child reports its port, and what it saw once its match is over,
+// through files in a folder the two share.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -28,6 +28,7 @@
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "rules/board.h"
+#include "tests/net/child_process.h"
 #include "tests/net/loopback.h"
 #include "tests/net/working_directory.h"
 
@@ -42,7 +43,7 @@ namespace headless = platform::headless;
 constexpr auto kMatchTimeLimit = 30s;
 constexpr int kFrameLimit = 20000;
 constexpr auto kReportTimeLimit = 15s;
-constexpr unsigned kChildAlarmSeconds = 60;
+constexpr const char* kServerCopyFlag = "--server-copy";
 
 constexpr const char* kPassText = "置ける場所がありません passします";
 constexpr const char* kPlayAgainText = "もう一度プレイされますか？";
@@ -210,29 +211,31 @@ void PlayMatch(CellState localColour, Side* side) {
   summary.playAgainBoxes = CountQuestions(kPlayAgainText);
 }
 
-bool WriteAll(int fd, const void* bytes, std::size_t count) {
-  const auto* next = static_cast<const std::uint8_t*>(bytes);
-  while (count > 0) {
-    const ssize_t written = ::write(fd, next, count);
-    if (written <= 0) return false;
-    next += written;
-    count -= static_cast<std::size_t>(written);
+// Writes the bytes to the file at path whole: under another name first, renamed when complete, so a
+// reader never sees part of it. Result: true on success.
+bool WriteWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  const std::filesystem::path partial = path.string() + ".partial";
+  {
+    std::ofstream file(partial, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) return false;
   }
-  return true;
+  std::error_code error;
+  std::filesystem::rename(partial, path, error);
+  return !error;
 }
 
-// Reads from fd until count bytes arrived, the writer closed, or the deadline passed.
-std::vector<std::uint8_t> ReadUntil(int fd, std::size_t count, Clock::time_point deadline) {
-  std::vector<std::uint8_t> bytes;
-  std::array<std::uint8_t, 4096> chunk{};
-  while (bytes.size() < count && Clock::now() < deadline) {
-    pollfd entry{fd, POLLIN, 0};
-    if (::poll(&entry, 1, 50) <= 0) continue;
-    const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), count - bytes.size()));
-    if (got <= 0) break;
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-  }
-  return bytes;
+// Waits until the file at path exists (written whole) or the deadline passes. Result: its bytes.
+std::vector<std::uint8_t> ReadWhenThere(const std::filesystem::path& path, Clock::time_point deadline) {
+  while (!std::filesystem::exists(path) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+template <typename Value>
+void Append(std::vector<std::uint8_t>& bytes, const Value* values, std::size_t count) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(values);
+  bytes.insert(bytes.end(), first, first + count * sizeof(Value));
 }
 
 // Result: whether the latest presented frame drew this text at (x, y).
@@ -249,15 +252,16 @@ bool PresentedText(int x, int y, const char* text) {
 }
 
 // The server's copy, in the child: listens on a free port, tells the parent which, waits for the client,
-// plays White, waits for the client to go, and reports. Result: the child's exit status.
-int RunServerCopy(int reportFd) {
-  ::alarm(kChildAlarmSeconds);
+// plays White, waits for the client to go, and reports into the folder. Result: the child's exit status.
+int RunServerCopy(const std::filesystem::path& folder) {
   Side side;
   StartCopy(&side.summary.timedOut);
   if (platform::ListenNetWork(0) != 0) return 2;
   const int port = LayerListeningPort();
   SetMatchPort(port);
-  if (!WriteAll(reportFd, &port, sizeof port)) return 3;
+  std::vector<std::uint8_t> portBytes;
+  Append(portBytes, &port, 1);
+  if (!WriteWhole(folder / "port", portBytes)) return 3;
   modes.NetRole = 1;
   WaitForClient();
   side.summary.connected = net_detail::ServerState().handle != -1;
@@ -265,40 +269,29 @@ int RunServerCopy(int reportFd) {
   WaitForDisconnect();
   side.summary.disconnectNotice = PresentedText(0, 16, kDisconnectedText) && headless::WaitForKeyCount() == 1;
   side.summary.snapshotCount = static_cast<int>(side.snapshots.size());
-  const bool sent = WriteAll(reportFd, &side.summary, sizeof side.summary) &&
-                    WriteAll(reportFd, side.snapshots.data(), side.snapshots.size() * sizeof(Snapshot));
-  return sent ? 0 : 4;
+  std::vector<std::uint8_t> report;
+  Append(report, &side.summary, 1);
+  Append(report, side.snapshots.data(), side.snapshots.size());
+  return WriteWhole(folder / "report", report) ? 0 : 4;
 }
 
-// The forked server: killed and reaped when the test leaves, unless it ended by itself before.
+// The server's copy in a child process, with the folder it reports into.
 class ServerProcess {
  public:
-  ServerProcess() {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      ::_exit(RunServerCopy(fds[1]));
-    }
-    ::close(fds[1]);
-    reportFd_ = fds[0];
-  }
+  ServerProcess()
+      : folder_(MakeScratchFolder("tavolen-match-")), child_({kServerCopyFlag, folder_.string()}) {}
   ~ServerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (reportFd_ >= 0) ::close(reportFd_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
-  bool Started() const { return pid_ > 0 && reportFd_ >= 0; }
+  bool Started() const { return child_.Started(); }
 
   // Result: the port the server listens on, or -1 when it did not say in time.
   int ReadPort(Clock::time_point deadline) const {
-    const std::vector<std::uint8_t> bytes = ReadUntil(reportFd_, sizeof(int), deadline);
+    const std::vector<std::uint8_t> bytes = ReadWhenThere(folder_ / "port", deadline);
     int port = -1;
     if (bytes.size() == sizeof port) std::memcpy(&port, bytes.data(), sizeof port);
     return port;
@@ -306,33 +299,22 @@ class ServerProcess {
 
   // Reads what the server saw once its match is over. Result: false when its report did not come whole.
   bool ReadReport(Clock::time_point deadline, Side* side) const {
-    const std::vector<std::uint8_t> summary = ReadUntil(reportFd_, sizeof(SideSummary), deadline);
-    if (summary.size() != sizeof(SideSummary)) return false;
-    std::memcpy(&side->summary, summary.data(), sizeof side->summary);
+    const std::vector<std::uint8_t> report = ReadWhenThere(folder_ / "report", deadline);
+    if (report.size() < sizeof(SideSummary)) return false;
+    std::memcpy(&side->summary, report.data(), sizeof side->summary);
     const auto count = static_cast<std::size_t>(side->summary.snapshotCount);
-    const std::vector<std::uint8_t> boards = ReadUntil(reportFd_, count * sizeof(Snapshot), deadline);
-    if (boards.size() != count * sizeof(Snapshot)) return false;
+    if (report.size() != sizeof(SideSummary) + count * sizeof(Snapshot)) return false;
     side->snapshots.resize(count);
-    std::memcpy(side->snapshots.data(), boards.data(), boards.size());
+    std::memcpy(side->snapshots.data(), report.data() + sizeof(SideSummary), count * sizeof(Snapshot));
     return true;
   }
 
-  // Waits for the server to end by itself. Result: its wait status, or -1 when it did not end in time.
-  int WaitForExit(Clock::time_point deadline) {
-    while (Clock::now() < deadline) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return status;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-  }
+  // Waits for the server to end by itself. Result: its exit status, or -1 when it did not end in time.
+  int WaitForExit(Clock::time_point deadline) { return child_.WaitForExit(deadline); }
 
  private:
-  pid_t pid_ = -1;
-  int reportFd_ = -1;
+  std::filesystem::path folder_;
+  ChildProcess child_;
 };
 
 void ExpectSameBoards(const std::vector<Snapshot>& client, const std::vector<Snapshot>& server) {
@@ -369,7 +351,6 @@ Side RunClientCopy(int port) {
 }
 
 TEST(NetworkMatchLoopTest, TwoCopiesPlayAWholeMatchWithPassesAndStayInStep) {
-  // Forked before this process touches the network, so each copy has a network layer of its own.
   ServerProcess server;
   ASSERT_TRUE(server.Started());
   const int port = server.ReadPort(Clock::now() + kReportTimeLimit);
@@ -379,7 +360,7 @@ TEST(NetworkMatchLoopTest, TwoCopiesPlayAWholeMatchWithPassesAndStayInStep) {
   const auto deadline = Clock::now() + kReportTimeLimit;
   ASSERT_TRUE(server.ReadReport(deadline, &remote)) << "the server did not report the end of its match";
   const int status = server.WaitForExit(deadline);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "server status " << status;
+  ASSERT_EQ(status, 0) << "server status";
 
   ExpectWholeMatch(client.summary, "client");
   ExpectWholeMatch(remote.summary, "server");
@@ -394,3 +375,11 @@ TEST(NetworkMatchLoopTest, TwoCopiesPlayAWholeMatchWithPassesAndStayInStep) {
 
 }  // namespace
 }  // namespace tavolen::testing
+
+// The test program, or with --server-copy FOLDER the server's copy of a match.
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], tavolen::testing::kServerCopyFlag) == 0)
+    return tavolen::testing::RunServerCopy(argv[2]);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
