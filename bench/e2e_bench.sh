@@ -2,7 +2,9 @@
 # The real game under Xvfb: start-up time, idle CPU on the board screen, peak RSS of a whole game played
 # with mouse clicks, and frame pacing of the window backend (pacer_bench). Each figure is the median of
 # RUNS runs. Prints one FIGURE line per figure, like the other benchmarks.
-#   bench/e2e_bench.sh BUILD_DIR [RUNS [FIGURE...]]    FIGURE: start-up idle rss pacing (default: all)
+#   bench/e2e_bench.sh BUILD_DIR [RUNS [FIGURE...]]
+#     FIGURE: start-up idle rss pacing pacing-scale-2 (default: all); pacing-scale-2 runs the pacing on a
+#     1920x1440 display whose Xft.dpi of 192 asks for a window twice the size.
 # BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench}; PICTURES may name the
 # pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working folder with screenshots.
 set -euo pipefail
@@ -10,7 +12,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-7}
 shift $(($# < 2 ? $# : 2))
-wanted=" ${*:-start-up idle rss pacing} "
+wanted=" ${*:-start-up idle rss pacing pacing-scale-2} "
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
 pictures=${PICTURES:-$root/pictures}
@@ -165,9 +167,9 @@ measure_peak_rss() {
   echo "$peak"
 }
 
-# One pacer_bench run; prints its FIGURE lines.
+# One pacer_bench run, its figures' names marked with the label given (if any); prints its FIGURE lines.
 run_pacer() {
-  (cd "$work/game" && exec "$build/bench/pacer_bench") >"$work/pacer.log" 2>&1 &
+  (cd "$work/game" && exec "$build/bench/pacer_bench" "$@") >"$work/pacer.log" 2>&1 &
   local pid=$!
   local pacer_window
   pacer_window=$(timeout 10 xdotool search --sync --pid "$pid" 2>/dev/null | head -n 1) || true
@@ -189,6 +191,7 @@ main() {
   [[ "$wanted" == *" idle "* ]] && report_idle
   [[ "$wanted" == *" rss "* ]] && report_peak_rss
   [[ "$wanted" == *" pacing "* ]] && report_pacing
+  [[ "$wanted" == *" pacing-scale-2 "* ]] && report_scaled_pacing
   return 0
 }
 
@@ -238,6 +241,20 @@ report_peak_rss() {
 report_pacing() {
   local pacing=() i
   for ((i = 1; i <= runs; i++)); do pacing+=("$(run_pacer)"); done
+  summarise_pacing "${pacing[@]}"
+}
+
+# The pacing in a window of twice the size, on a display of its own that asks for scale 2.
+report_scaled_pacing() {
+  local main_display=$DISPLAY main_xvfb=$xvfb_pid
+  launch_xvfb 220 "$work/xvfb-scaled.log" -noreset -screen 0 1920x1440x24 || { note "no free X display"; exit 1; }
+  xvfb_pid=$XVFB_PID
+  printf 'Xft.dpi:\t192\n' | xrdb -nocpp -merge
+  local pacing=() i
+  for ((i = 1; i <= runs; i++)); do pacing+=("$(run_pacer "at window scale 2")"); done
+  kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=$main_xvfb
+  export DISPLAY=$main_display
   summarise_pacing "${pacing[@]}"
 }
 

@@ -68,8 +68,8 @@ click_at() {
   sleep 0.2
 }
 
-# Clicks the middle of a board cell.
-click_cell() { click_at $((84 + 68 * $1)) $((79 + 68 * $2)); }
+# Clicks the middle of a board cell (in a window scaled by SCALE, 1 by default).
+click_cell() { click_at $(((84 + 68 * $1) * ${SCALE:-1})) $(((79 + 68 * $2) * ${SCALE:-1})); }
 
 # Saves the game window's client area as a PNG.
 screenshot() {
@@ -78,9 +78,10 @@ screenshot() {
 }
 
 
-# Prints the brightness of a disc on a cell, sampled off the cell's centre, clear of the hint dot.
+# Prints the brightness of a disc on a cell, sampled off the cell's centre, clear of the hint dot (in a
+# window scaled by SCALE).
 disc_brightness() {
-  brightness "$1" $((84 + 68 * $2 + 15)) $((79 + 68 * $3 - 12))
+  brightness "$1" $(((84 + 68 * $2 + 15) * ${SCALE:-1})) $(((79 + 68 * $3 - 12) * ${SCALE:-1}))
 }
 
 # Waits up to 10 s for a child process to end and sets EXIT_STATUS to its exit status.
