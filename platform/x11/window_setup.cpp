@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/x11/back_screen.h"
 #include "platform/x11/display.h"
+#include "platform/x11/window_icon.h"
 
 namespace tavolen::platform::x11 {
 namespace {
@@ -118,6 +119,7 @@ Window MakeGameWindow(const char* title) {
   }
   NameWindow(display, window, title);
   SetWindowManagerHints(display, window);
+  SetWindowIcon(display, window);
   AskForDetectableRepeat(display);
   XMapRaised(display, window);
   XFlush(display);
