@@ -19,16 +19,16 @@ constexpr std::size_t PropertyLength() {
 }
 
 // Xlib takes 32-bit property items as longs, whatever the size of a long.
-std::array<long, PropertyLength()> property;
+std::array<long, PropertyLength()> iconProperty;
 
 // Result: the number of items written: every icon as width, height and pixels, one after the other.
 std::size_t FillProperty() {
   std::size_t used = 0;
   for (const IconPixels& icon : kIcons) {
-    property[used++] = icon.side;
-    property[used++] = icon.side;
+    iconProperty[used++] = icon.side;
+    iconProperty[used++] = icon.side;
     const std::size_t pixels = static_cast<std::size_t>(icon.side) * static_cast<std::size_t>(icon.side);
-    for (std::size_t i = 0; i < pixels; ++i) property[used++] = static_cast<long>(icon.argb[i]);
+    for (std::size_t i = 0; i < pixels; ++i) iconProperty[used++] = static_cast<long>(icon.argb[i]);
   }
   return used;
 }
@@ -39,7 +39,7 @@ void SetWindowIcon(Display* display, Window window) {
   const Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
   const std::size_t length = FillProperty();
   XChangeProperty(display, window, netWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(property.data()), static_cast<int>(length));
+                  reinterpret_cast<const unsigned char*>(iconProperty.data()), static_cast<int>(length));
 }
 
 }  // namespace tavolen::platform::x11
