@@ -7,6 +7,8 @@
 #     1920x1440 display whose Xft.dpi of 192 asks for a window twice the size.
 # BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench}; PICTURES may name the
 # pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working folder with screenshots.
+# GAME=/usr/games/tavolen measures the installed game instead: its launcher makes the working folder the
+# game's own folder (through XDG_DATA_HOME) and links the installed pictures there itself.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -16,7 +18,7 @@ wanted=" ${*:-start-up idle rss pacing pacing-scale-2} "
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
 pictures=${PICTURES:-$root/pictures}
-game=$build/app/tavolen
+game=${GAME:-$build/app/tavolen}
 
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export LC_ALL=C.UTF-8
@@ -183,7 +185,13 @@ main() {
   [[ -x "$game" ]] || { note "no game at $game"; exit 1; }
   [[ -f "$pictures/back.png" ]] || note "no pictures in $pictures; the game runs without them"
   mkdir -p "$work/game"
-  [[ -d "$pictures" ]] && cp -r "$pictures" "$work/game/pictures"
+  if [[ -n "${GAME:-}" ]]; then
+    mkdir -p "$work/data"
+    ln -s "$work/game" "$work/data/tavolen"
+    export XDG_DATA_HOME=$work/data
+  elif [[ -d "$pictures" ]]; then
+    cp -r "$pictures" "$work/game/pictures"
+  fi
   start_display
   note "display $DISPLAY, $runs runs per figure"
 

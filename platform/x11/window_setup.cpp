@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/x11/display.h"
 #include "platform/x11/window_scale.h"
+#include "platform/x11/window_icon.h"
 
 namespace tavolen::platform::x11 {
 namespace {
@@ -137,6 +138,7 @@ Window MakeGameWindow(const char* title) {
   }
   NameWindow(display, window, title);
   SetWindowManagerHints(display, window);
+  SetWindowIcon(display, window);
   AskForDetectableRepeat(display);
   XMapRaised(display, window);
   XFlush(display);
