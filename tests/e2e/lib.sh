@@ -78,6 +78,24 @@ screenshot() {
 }
 
 
+# Prints how many nearly white pixels (text) the region WxH+X+Y of a screenshot holds.
+white_pixels() {
+  convert "$1" -crop "$2" +repage -colorspace Gray -threshold 90% -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Prints what a screenshot of the title screen or a menu shows: "prompt" when a line of text stands at
+# (240, 240), then the y of each "→" at x 240 (300, 360 or 420, give or take the menus' one pixel).
+# The title screen is "prompt", the mode menu with its cursor on the first item "300", the turn-order
+# and role menus so "prompt 300"; the board screen shows none of these.
+menu_state() {
+  local state=() y
+  (( $(white_pixels "$1" 480x32+240+240) > 1000 )) && state+=(prompt)
+  for y in 300 360 420; do
+    (( $(white_pixels "$1" "32x32+240+$y") > 40 )) && state+=("$y")
+  done
+  echo "${state[*]}"
+}
+
 # Prints the brightness of a disc on a cell, sampled off the cell's centre, clear of the hint dot (in a
 # window scaled by SCALE).
 disc_brightness() {

@@ -1,7 +1,8 @@
-// A whole network match between two copies of the game: the client in this process, the server in a
-// forked child, each with its own Board, both on the headless platform and driven frame by frame by the
-// match loop. They talk only through the game's own TCP connection over loopback; the child reports
-// what it saw through a pipe once its match is over.
+// Whole network matches between two copies of the game, the server and the client each in a forked
+// child with its own Board and network layer, both on the headless platform and driven frame by frame by
+// the match loop. They talk only through the game's own TCP connection over loopback; each child reports
+// what it saw through a pipe once its match is over. Both players answer Yes to play again until the
+// match has had its number of games.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -63,9 +65,11 @@ struct SideSummary {
   int playAgainBoxes = 0;
   int decoyFrames = 0;   // frames in which the local player held a cell that only the remote colour may take
   int decoysPlaced = 0;  // such frames after which that cell held a disc
-  int loopEnded = 0;     // the match loop ended by itself, after the play-again box
+  int openingDecoyFrames = 0;  // decoy frames that began on a game's opening position
+  int loopEnded = 0;           // the match loop ended by itself, after the play-again box
   int timedOut = 0;
   int connected = 0;         // server: WaitForClient accepted the client
+  int laterConnections = 0;  // server: connections accepted after the client's, by the end of its match
   int disconnectNotice = 0;  // server: "切断しました" presented and a key waited for, once
   int snapshotCount = 0;
 };
@@ -156,8 +160,9 @@ CellPosition HoldForNextFrame(CellState localColour) {
 }
 
 // Starts one copy of the game as start-up would, with a pump that paces the frames like a display and
-// closes the window once the time is up, and a player who answers OK to a pass at once and No to the rest.
-void StartCopy(int* timedOut) {
+// closes the window once the time is up, and a player who answers OK to a pass at once, Yes to play again
+// until `games` games have been played, and No to the rest.
+void StartCopy(int* timedOut, int games) {
   headless::Reset();
   ResetGameState();
   StartUp();
@@ -169,10 +174,13 @@ void StartCopy(int* timedOut) {
     }
     std::this_thread::sleep_for(1ms);
   };
-  headless::GetHooks().answer = [](const char*, const char* text, platform::Buttons) {
+  headless::GetHooks().answer = [gamesLeft = games](const char*, const char* text,
+                                                    platform::Buttons) mutable {
     // Passes are answered at once, so the side that moves twice in a row can have both moves waiting
     // at the peer's next poll.
-    return std::strcmp(text, kPassText) == 0 ? platform::kIdOk : platform::kIdNo;
+    if (std::strcmp(text, kPassText) == 0) return platform::kIdOk;
+    if (std::strcmp(text, kPlayAgainText) == 0 && --gamesLeft > 0) return platform::kIdYes;
+    return platform::kIdNo;
   };
 }
 
@@ -184,26 +192,43 @@ int CountQuestions(const char* text) {
   return asked;
 }
 
+// Result: whether the board holds a game's opening position, no move made yet.
+bool AtOpening() {
+  Board opening;
+  opening.At(3, 3) = White;
+  opening.At(4, 4) = White;
+  opening.At(3, 4) = Black;
+  opening.At(4, 3) = Black;
+  return board.cells == opening.cells;
+}
+
 // Runs the match loop frame by frame as RunMatchLoop does, playing for localColour, and records the
-// position after every frame that changed it.
+// position of every presented frame that changed it: every move, the last of a game too (the play-again
+// box, asked after that present, puts the opening back). The opening itself is left out: the client
+// makes its first move in the first frame of a new game, so only the server presents it.
 void PlayMatch(CellState localColour, Side* side) {
   SideSummary& summary = side->summary;
-  side->snapshots.reserve(kCellCount);
+  side->snapshots.reserve(2 * kCellCount);
   if (platform::ProcessMessage() != 0) return;
   Snapshot previous = TakeSnapshot();
+  headless::GetHooks().afterPresent = [side, &previous](int) {
+    const Snapshot now = TakeSnapshot();
+    if (!(now == previous) && !AtOpening()) side->snapshots.push_back(now);
+    previous = now;
+  };
   int goesOn = 1;
   while (goesOn != 0 && summary.frames < kFrameLimit) {
+    const bool opening = AtOpening();
     const CellPosition decoy = HoldForNextFrame(localColour);
     goesOn = RunFrame();
     ++summary.frames;
     if (decoy.column >= 0) {
       ++summary.decoyFrames;
+      summary.openingDecoyFrames += opening;
       summary.decoysPlaced += board.At(decoy.column, decoy.row) != Empty;
     }
-    const Snapshot now = TakeSnapshot();
-    if (!(now == previous)) side->snapshots.push_back(now);
-    previous = now;
   }
+  headless::GetHooks().afterPresent = nullptr;
   // The loop's last frame only finds KeepRunning 0; the frame before asked the play-again box.
   summary.loopEnded = goesOn == 0 && match.KeepRunning == 0 && summary.timedOut == 0;
   summary.passBoxes = CountQuestions(kPassText);
@@ -248,12 +273,19 @@ bool PresentedText(int x, int y, const char* text) {
   return false;
 }
 
+// Writes the summary and the recorded positions. Result: true when all was written.
+bool WriteReport(int reportFd, Side* side) {
+  side->summary.snapshotCount = static_cast<int>(side->snapshots.size());
+  return WriteAll(reportFd, &side->summary, sizeof side->summary) &&
+         WriteAll(reportFd, side->snapshots.data(), side->snapshots.size() * sizeof(Snapshot));
+}
+
 // The server's copy, in the child: listens on a free port, tells the parent which, waits for the client,
 // plays White, waits for the client to go, and reports. Result: the child's exit status.
-int RunServerCopy(int reportFd) {
+int RunServerCopy(int reportFd, int games) {
   ::alarm(kChildAlarmSeconds);
   Side side;
-  StartCopy(&side.summary.timedOut);
+  StartCopy(&side.summary.timedOut, games);
   if (platform::ListenNetWork(0) != 0) return 2;
   const int port = LayerListeningPort();
   SetMatchPort(port);
@@ -262,37 +294,52 @@ int RunServerCopy(int reportFd) {
   WaitForClient();
   side.summary.connected = net_detail::ServerState().handle != -1;
   PlayMatch(White, &side);
+  while (platform::NextAcceptedNetWork() != -1) ++side.summary.laterConnections;
   WaitForDisconnect();
   side.summary.disconnectNotice = PresentedText(0, 16, kDisconnectedText) && headless::WaitForKeyCount() == 1;
-  side.summary.snapshotCount = static_cast<int>(side.snapshots.size());
-  const bool sent = WriteAll(reportFd, &side.summary, sizeof side.summary) &&
-                    WriteAll(reportFd, side.snapshots.data(), side.snapshots.size() * sizeof(Snapshot));
-  return sent ? 0 : 4;
+  return WriteReport(reportFd, &side) ? 0 : 4;
 }
 
-// The forked server: killed and reaped when the test leaves, unless it ended by itself before.
-class ServerProcess {
+// The client's copy, in the child: reads the server's address from ./IP.dat, plays Black, closes its
+// connection at shutdown, and reports. Result: the child's exit status.
+int RunClientCopy(int reportFd, int port, int games) {
+  ::alarm(kChildAlarmSeconds);
+  const ScratchWorkingDirectory directory;
+  directory.WriteFile("IP.dat", "127.0.0.1\r\n");
+  Side side;
+  StartCopy(&side.summary.timedOut, games);
+  SetMatchPort(port);
+  modes.NetRole = 2;
+  PlayMatch(Black, &side);
+  CloseClientConnection();
+  platform::ShutdownKit();
+  return WriteReport(reportFd, &side) ? 0 : 4;
+}
+
+// A copy of the game in a forked child, which runs `copy` with the write end of its report pipe and
+// ends with its result. Killed and reaped when the test leaves, unless it ended by itself before.
+class CopyProcess {
  public:
-  ServerProcess() {
+  explicit CopyProcess(const std::function<int(int reportFd)>& copy) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(fds[0]);
-      ::_exit(RunServerCopy(fds[1]));
+      ::_exit(copy(fds[1]));
     }
     ::close(fds[1]);
     reportFd_ = fds[0];
   }
-  ~ServerProcess() {
+  ~CopyProcess() {
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
     if (reportFd_ >= 0) ::close(reportFd_);
   }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
+  CopyProcess(const CopyProcess&) = delete;
+  CopyProcess& operator=(const CopyProcess&) = delete;
 
   bool Started() const { return pid_ > 0 && reportFd_ >= 0; }
 
@@ -304,7 +351,7 @@ class ServerProcess {
     return port;
   }
 
-  // Reads what the server saw once its match is over. Result: false when its report did not come whole.
+  // Reads what the copy saw once its match is over. Result: false when its report did not come whole.
   bool ReadReport(Clock::time_point deadline, Side* side) const {
     const std::vector<std::uint8_t> summary = ReadUntil(reportFd_, sizeof(SideSummary), deadline);
     if (summary.size() != sizeof(SideSummary)) return false;
@@ -317,7 +364,7 @@ class ServerProcess {
     return true;
   }
 
-  // Waits for the server to end by itself. Result: its wait status, or -1 when it did not end in time.
+  // Waits for the copy to end by itself. Result: its wait status, or -1 when it did not end in time.
   int WaitForExit(Clock::time_point deadline) {
     while (Clock::now() < deadline) {
       int status = 0;
@@ -342,55 +389,81 @@ void ExpectSameBoards(const std::vector<Snapshot>& client, const std::vector<Sna
   }
 }
 
-void ExpectWholeMatch(const SideSummary& summary, const char* role) {
+// Every recorded position is one move after the one before it: one disc more, or the first move of a
+// game (five discs).
+void ExpectOneMovePerChange(const std::vector<Snapshot>& snapshots, int games) {
+  int discsBefore = 4;
+  int firstMoves = 0;
+  for (std::size_t i = 0; i < snapshots.size(); ++i) {
+    const int discs = Discs(snapshots[i]);
+    firstMoves += discs == 5;
+    if (discs != 5) {
+      EXPECT_EQ(discs, discsBefore + 1)
+          << "change " << i + 1 << " was not one move:" << BoardText(snapshots[i]);
+    }
+    discsBefore = discs;
+  }
+  EXPECT_EQ(firstMoves, games);
+}
+
+void ExpectWholeMatch(const SideSummary& summary, const char* role, int games) {
   EXPECT_EQ(summary.timedOut, 0) << role;
   EXPECT_LT(summary.frames, kFrameLimit) << role;
   EXPECT_EQ(summary.loopEnded, 1) << role << ": the match loop did not end after the play-again box";
-  EXPECT_EQ(summary.playAgainBoxes, 1) << role;
+  EXPECT_EQ(summary.playAgainBoxes, games) << role;
   EXPECT_GE(summary.passBoxes, 1) << role << ": the match had no pass";
   EXPECT_GT(summary.decoyFrames, 0) << role << ": no click for the remote colour was tried";
   EXPECT_EQ(summary.decoysPlaced, 0) << role << ": a click placed a disc for the remote colour";
 }
 
-// The client's copy, in this process: reads the server's address from ./IP.dat, plays Black, and closes
-// its connection at shutdown.
-Side RunClientCopy(int port) {
-  const ScratchWorkingDirectory directory;
-  directory.WriteFile("IP.dat", "127.0.0.1\r\n");
-  Side side;
-  StartCopy(&side.summary.timedOut);
-  SetMatchPort(port);
-  modes.NetRole = 2;
-  PlayMatch(Black, &side);
-  CloseClientConnection();
-  platform::ShutdownKit();
-  headless::Reset();  // drops the hooks that point into this function
-  return side;
+struct MatchCase {
+  const char* name;
+  int games;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST(NetworkMatchLoopTest, TwoCopiesPlayAWholeMatchWithPassesAndStayInStep) {
-  // Forked before this process touches the network, so each copy has a network layer of its own.
-  ServerProcess server;
+class NetworkMatchLoopTest : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(NetworkMatchLoopTest, TwoCopiesPlayWholeGamesWithPassesAndStayInStep) {
+  const int games = GetParam().games;
+  // This process never touches the network, so each forked copy starts with a network layer of its own.
+  CopyProcess server([games](int reportFd) { return RunServerCopy(reportFd, games); });
   ASSERT_TRUE(server.Started());
   const int port = server.ReadPort(Clock::now() + kReportTimeLimit);
   ASSERT_GT(port, 0) << "the server did not start listening";
-  const Side client = RunClientCopy(port);
+  CopyProcess clientCopy([port, games](int reportFd) { return RunClientCopy(reportFd, port, games); });
+  ASSERT_TRUE(clientCopy.Started());
+  Side client;
   Side remote;
-  const auto deadline = Clock::now() + kReportTimeLimit;
+  const auto deadline = Clock::now() + kMatchTimeLimit + kReportTimeLimit;
+  ASSERT_TRUE(clientCopy.ReadReport(deadline, &client)) << "the client did not report the end of its match";
   ASSERT_TRUE(server.ReadReport(deadline, &remote)) << "the server did not report the end of its match";
-  const int status = server.WaitForExit(deadline);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "server status " << status;
+  for (CopyProcess* copy : {&clientCopy, &server}) {
+    const int status = copy->WaitForExit(deadline);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "copy status " << status;
+  }
 
-  ExpectWholeMatch(client.summary, "client");
-  ExpectWholeMatch(remote.summary, "server");
+  ExpectWholeMatch(client.summary, "client", games);
+  ExpectWholeMatch(remote.summary, "server", games);
   EXPECT_EQ(remote.summary.connected, 1);
+  EXPECT_EQ(remote.summary.laterConnections, 0) << "every game of the match goes over the first connection";
+  EXPECT_GE(remote.summary.openingDecoyFrames, games) << "the server's player did not try Black's first move";
   EXPECT_EQ(remote.summary.disconnectNotice, 1) << "the server did not see the client go";
   EXPECT_EQ(client.summary.passBoxes, remote.summary.passBoxes);
   ExpectSameBoards(client.snapshots, remote.snapshots);
   ASSERT_FALSE(client.snapshots.empty());
-  EXPECT_EQ(static_cast<int>(client.snapshots.size()), Discs(client.snapshots.back()) - 4)
-      << "a frame changed the board other than by one move";
+  ExpectOneMovePerChange(client.snapshots, games);
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, NetworkMatchLoopTest,
+                         ::testing::Values(MatchCase{"OneGame", 1},
+                                           MatchCase{"PlayAgainOnTheSameConnection", 2}),
+                         [](const ::testing::TestParamInfo<MatchCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace tavolen::testing

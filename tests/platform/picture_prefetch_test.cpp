@@ -39,7 +39,7 @@ class PicturePrefetchTest : public ::testing::Test {
     image.height = 30;
     image.format = PNG_FORMAT_RGB;
     const std::vector<png_byte> pixels(image.width * image.height * 3, static_cast<png_byte>(i));
-    const std::string path = (folder_ / "pictures" / ("p" + std::to_string(i) + ".png")).string();
+    const std::string path = (folder_ / PathOf(i)).string();
     ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
   }
 
