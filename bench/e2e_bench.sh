@@ -2,9 +2,13 @@
 # The real game under Xvfb: start-up time, idle CPU on the board screen, peak RSS of a whole game played
 # with mouse clicks, and frame pacing of the window backend (pacer_bench). Each figure is the median of
 # RUNS runs. Prints one FIGURE line per figure, like the other benchmarks.
-#   bench/e2e_bench.sh BUILD_DIR [RUNS [FIGURE...]]    FIGURE: start-up idle rss pacing (default: all)
+#   bench/e2e_bench.sh BUILD_DIR [RUNS [FIGURE...]]
+#     FIGURE: start-up idle rss pacing pacing-scale-2 (default: all); pacing-scale-2 runs the pacing on a
+#     1920x1440 display whose Xft.dpi of 192 asks for a window twice the size.
 # BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench}; PICTURES may name the
 # pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working folder with screenshots.
+# GAME=/usr/games/tavolen measures the installed game instead: its launcher makes the working folder the
+# game's own folder (through XDG_DATA_HOME) and links the installed pictures there itself.
 # GAME_COMMAND runs another build of the game (e.g. "/usr/lib/wine/wine64 /path/tavolen.exe"); then
 # FIGURE_PREFIX names it in the figures, which have no budgets of their own.
 set -euo pipefail
@@ -12,11 +16,11 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-7}
 shift $(($# < 2 ? $# : 2))
-wanted=" ${*:-start-up idle rss pacing} "
+wanted=" ${*:-start-up idle rss pacing pacing-scale-2} "
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
 pictures=${PICTURES:-$root/pictures}
-read -r -a game_command <<<"${GAME_COMMAND:-$build/app/tavolen}"
+read -r -a game_command <<<"${GAME_COMMAND:-${GAME:-$build/app/tavolen}}"
 
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export LC_ALL=C.UTF-8
@@ -174,9 +178,9 @@ measure_peak_rss() {
   echo "$peak"
 }
 
-# One pacer_bench run; prints its FIGURE lines.
+# One pacer_bench run, its figures' names marked with the label given (if any); prints its FIGURE lines.
 run_pacer() {
-  (cd "$work/game" && exec "$build/bench/pacer_bench") >"$work/pacer.log" 2>&1 &
+  (cd "$work/game" && exec "$build/bench/pacer_bench" "$@") >"$work/pacer.log" 2>&1 &
   local pid=$!
   local pacer_window
   pacer_window=$(timeout 10 xdotool search --sync --pid "$pid" 2>/dev/null | head -n 1) || true
@@ -190,7 +194,13 @@ main() {
   [[ -x "${game_command[0]}" ]] || { note "no game at ${game_command[0]}"; exit 1; }
   [[ -f "$pictures/back.png" ]] || note "no pictures in $pictures; the game runs without them"
   mkdir -p "$work/game"
-  [[ -d "$pictures" ]] && cp -r "$pictures" "$work/game/pictures"
+  if [[ -n "${GAME:-}" ]]; then
+    mkdir -p "$work/data"
+    ln -s "$work/game" "$work/data/tavolen"
+    export XDG_DATA_HOME=$work/data
+  elif [[ -d "$pictures" ]]; then
+    cp -r "$pictures" "$work/game/pictures"
+  fi
   start_display
   note "display $DISPLAY, $runs runs per figure"
 
@@ -198,6 +208,7 @@ main() {
   [[ "$wanted" == *" idle "* ]] && report_idle
   [[ "$wanted" == *" rss "* ]] && report_peak_rss
   [[ "$wanted" == *" pacing "* ]] && report_pacing
+  [[ "$wanted" == *" pacing-scale-2 "* ]] && report_scaled_pacing
   return 0
 }
 
@@ -247,6 +258,20 @@ report_peak_rss() {
 report_pacing() {
   local pacing=() i
   for ((i = 1; i <= runs; i++)); do pacing+=("$(run_pacer)"); done
+  summarise_pacing "${pacing[@]}"
+}
+
+# The pacing in a window of twice the size, on a display of its own that asks for scale 2.
+report_scaled_pacing() {
+  local main_display=$DISPLAY main_xvfb=$xvfb_pid
+  launch_xvfb 220 "$work/xvfb-scaled.log" -noreset -screen 0 1920x1440x24 || { note "no free X display"; exit 1; }
+  xvfb_pid=$XVFB_PID
+  printf 'Xft.dpi:\t192\n' | xrdb -nocpp -merge
+  local pacing=() i
+  for ((i = 1; i <= runs; i++)); do pacing+=("$(run_pacer "at window scale 2")"); done
+  kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=$main_xvfb
+  export DISPLAY=$main_display
   summarise_pacing "${pacing[@]}"
 }
 

@@ -1,12 +1,14 @@
 // Frame pacing of the window backend: the board screen of the real game on the X11 platform, with the
 // coordinate readout changed before every frame so that every frame differs and is pushed to the window.
 // Run it in a directory that holds the pictures, with a display (Xvfb). It prints the frames per second,
-// the longest frame and the CPU the process used meanwhile.
+// the longest frame and the CPU the process used meanwhile. An argument is added to the figures' names
+// (e.g. "at window scale 2" when the display asks for a HiDPI scale).
 #include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "app/game.h"
@@ -66,7 +68,12 @@ int RunFrames(Pacing& pacing) {
   return 0;
 }
 
-void Report(const Pacing& pacing) {
+// Result: the figure's name with the label of this run, if any, added in brackets.
+std::string Named(const char* name, const std::string& label) {
+  return label.empty() ? std::string(name) : std::string(name) + " (" + label + ")";
+}
+
+void Report(const Pacing& pacing, const std::string& label) {
   const std::int64_t span = pacing.frameEnds.back() - pacing.frameEnds.front();
   std::vector<double> frameMs;
   for (std::size_t i = 1; i < pacing.frameEnds.size(); ++i) {
@@ -78,18 +85,23 @@ void Report(const Pacing& pacing) {
       "pacing: %d frames in %.3f s: %.2f frames a second; frame median %.2f ms, longest %.2f ms; "
       "CPU %.1f%% of one core\n",
       kMeasuredFrames, static_cast<double>(span) / 1e9, fps, Median(frameMs), Largest(frameMs), cpuPercent);
-  PrintFigure("pacing: frames a second, every frame different", "60 (not more)",
+  const double cpuPerFrameMs = static_cast<double>(pacing.cpu) / 1e6 / kMeasuredFrames;
+  PrintFigure(Named("pacing: frames a second, every frame different", label).c_str(), "60 (not more)",
               MetIf(fps > 59.0 && fps < 60.5), "%.2f", fps);
-  PrintFigure("pacing: longest frame", "-", Met::NotApplicable, "%.1f ms", Largest(frameMs));
-  PrintFigure("pacing: CPU while every frame changes", "-", Met::NotApplicable, "%.1f%% of one core",
-              cpuPercent);
+  PrintFigure(Named("pacing: longest frame", label).c_str(), "-", Met::NotApplicable, "%.1f ms",
+              Largest(frameMs));
+  PrintFigure(Named("pacing: CPU while every frame changes", label).c_str(), "-", Met::NotApplicable,
+              "%.1f%% of one core", cpuPercent);
+  PrintFigure(Named("pacing: CPU time of one changed frame", label).c_str(), "-", Met::NotApplicable,
+              "%.2f ms", cpuPerFrameMs);
 }
 
 }  // namespace
 }  // namespace tavolen::bench
 
-int main() {
+int main(int argc, char** argv) {
   using namespace tavolen::bench;
+  const std::string label = argc > 1 ? argv[1] : "";
   if (OpenWindow() != 0) {
     std::printf("pacer_bench: no window (is DISPLAY set?)\n");
     return 1;
@@ -101,6 +113,6 @@ int main() {
     std::printf("pacer_bench: the window was closed during the run\n");
     return 1;
   }
-  Report(pacing);
+  Report(pacing, label);
   return 0;
 }

@@ -59,14 +59,6 @@ std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// Writes one pixel into a 4-byte RGBA32 slot: straight colour and alpha.
-void StoreRgba(std::uint8_t* out, Colour c) {
-  out[0] = ToByte(c.r);
-  out[1] = ToByte(c.g);
-  out[2] = ToByte(c.b);
-  out[3] = ToByte(c.a);
-}
-
 // Writes one pixel into a 3-byte RGB24 slot: the colour laid over black. Pure black becomes (1, 1, 1),
 // because the game leaves pure black pixels of a picture without alpha undrawn.
 void StoreRgb(std::uint8_t* out, Colour c) {
@@ -80,6 +72,11 @@ void StoreRgb(std::uint8_t* out, Colour c) {
 
 }  // namespace
 
+std::array<std::uint8_t, 4> Canvas::Rgba8(int x, int y) const {
+  const Colour c = Get(x, y);
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
 bool Canvas::SavePng(const std::string& path, bool keep_alpha) const {
   const Uint32 format = keep_alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, keep_alpha ? 32 : 24, format);
@@ -91,7 +88,8 @@ bool Canvas::SavePng(const std::string& path, bool keep_alpha) const {
     std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * surface->pitch;
     for (int x = 0; x < width_; ++x) {
       if (keep_alpha) {
-        StoreRgba(row + 4 * x, Get(x, y));
+        const std::array<std::uint8_t, 4> rgba = Rgba8(x, y);
+        std::copy(rgba.begin(), rgba.end(), row + 4 * x);
       } else {
         StoreRgb(row + 3 * x, Get(x, y));
       }

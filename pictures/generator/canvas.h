@@ -1,6 +1,8 @@
 // A float RGBA picture that the artwork is painted on, and the colour arithmetic the painters share.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ class Canvas {
 
   // The pixel at (x, y) as a straight colour.
   Colour Get(int x, int y) const;
+
+  // The pixel at (x, y) as 8-bit straight red, green, blue and alpha: the bytes SavePng writes for it.
+  std::array<std::uint8_t, 4> Rgba8(int x, int y) const;
 
   // Writes the picture as a PNG file, RGBA when `keep_alpha` and RGB otherwise. Returns false on failure.
   bool SavePng(const std::string& path, bool keep_alpha) const;

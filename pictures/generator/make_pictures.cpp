@@ -1,6 +1,9 @@
 // Paints the game's ten pictures and writes them as PNG files into the directory named on the command
-// line (default: the current directory). The output depends on nothing but this code and the font file,
-// so every run writes the same bytes.
+// line (default: the current directory). Given two more arguments, it also writes the application icon
+// as PNG files tavolen-<size>.png into ICONS_DIR and the window icons' pixels as the C++ source
+// ICON_SOURCE.
+//   make_pictures [PICTURES_DIR [ICONS_DIR ICON_SOURCE]]
+// The output depends on nothing but this code and the font file, so every run writes the same bytes.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "artwork.h"
+#include "icon.h"
 #include "lettering.h"
 
 namespace {
@@ -61,6 +65,31 @@ int WriteAll(const std::string& directory) {
   return failures;
 }
 
+// The sizes of the icon files: the desktop's usual icon sizes, and 512 for software centres.
+constexpr int kIconFileSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+// Writes the icon files into `directory` and the window icons' source to `source`; returns the number of
+// files that failed.
+int WriteIcons(const std::string& directory, const std::string& source) {
+  int failures = 0;
+  for (const int size : kIconFileSizes) {
+    const std::string path = directory + "/tavolen-" + std::to_string(size) + ".png";
+    if (pictures::PaintIcon(size).SavePng(path, true)) {
+      std::printf("wrote %s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "make_pictures: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+      ++failures;
+    }
+  }
+  if (pictures::WriteIconSource(source)) {
+    std::printf("wrote %s\n", source.c_str());
+  } else {
+    std::fprintf(stderr, "make_pictures: cannot write %s\n", source.c_str());
+    ++failures;
+  }
+  return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +106,10 @@ int main(int argc, char** argv) {
     TTF_Quit();
     return 1;
   }
-  const int failures = WriteAll(directory);
+  int failures = WriteAll(directory);
+  if (argc > 3) {
+    failures += WriteIcons(argv[2], argv[3]);
+  }
   TTF_Quit();
   return failures == 0 ? 0 : 1;
 }

@@ -39,6 +39,14 @@ Pixel MixChannel(Pixel dst, Pixel src, Pixel alpha, int shift) {
   return ((s * alpha + d * (255u - alpha) + 127u) / 255u) << shift;
 }
 
+// Writes each of count pixels twice in a row: the common HiDPI scale, kept simple enough to vectorise.
+void WidenRowTwice(const Pixel* from, int count, Pixel* to) {
+  for (int i = 0; i < count; ++i) {
+    to[2 * i] = from[i];
+    to[2 * i + 1] = from[i];
+  }
+}
+
 }  // namespace
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -115,6 +123,22 @@ void DrawImageScaled(const Image& target, const Image& source, const Rect& area)
     for (int column = inside.x; column < inside.x + inside.w; ++column) {
       DrawPixel(to[column], from[std::int64_t{column - area.x} * source.width / area.w], source.form);
     }
+  }
+}
+
+void ScaleUpWhole(const Image& source, const Image& target, int scale) {
+  const auto rowBytes =
+      static_cast<std::size_t>(source.width) * static_cast<std::size_t>(scale) * sizeof(Pixel);
+  for (int row = 0; row < source.height; ++row) {
+    const Pixel* from = source.Row(row);
+    Pixel* first = target.Row(row * scale);
+    if (scale == 2) {
+      WidenRowTwice(from, source.width, first);
+    } else {
+      for (int column = 0; column < source.width; ++column)
+        std::fill_n(first + column * scale, scale, from[column]);
+    }
+    for (int copy = 1; copy < scale; ++copy) std::memcpy(target.Row(row * scale + copy), first, rowBytes);
   }
 }
 

@@ -72,6 +72,10 @@ void DrawImage(const Image& target, const Image& source, int x, int y);
 // Draws the whole source scaled to fill area (nearest pixel), the way its form says, clipped to the target.
 void DrawImageScaled(const Image& target, const Image& source, const Rect& area);
 
+// Copies the source into the target with every pixel made a square of scale x scale pixels (the target
+// must hold source.width * scale by source.height * scale).
+void ScaleUpWhole(const Image& source, const Image& target, int scale);
+
 // Result: the pixel src drawn over dst with src's alpha (0 leaves dst, 255 gives src).
 Pixel BlendPixel(Pixel dst, Pixel src);
 

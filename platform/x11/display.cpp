@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 
+#include <cstdlib>
+
 #include "platform/log.h"
 
 namespace tavolen::platform::x11 {
@@ -23,12 +25,13 @@ int LogXError(Display* from, XErrorEvent* error) {
   return 0;
 }
 
-// The connection is gone (the server ended): Xlib ends the process when this returns, so the reason is
-// written down first.
+// The connection is gone (the server ended): Xlib would end the process with exit() when this returns,
+// running the destructors of a program that is in the middle of something (a joinable thread among them,
+// which aborts). The reason is written down and the process ends at once, with status 1.
 int LogLostDisplay(Display*) {
   LogLine("display: the connection to the X server was lost; the game ends");
   CloseLog();
-  return 0;
+  std::_Exit(1);
 }
 
 // Result: true when the visual stores red, green and blue as the bytes of 0x00RRGGBB.

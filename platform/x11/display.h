@@ -1,6 +1,6 @@
 // The connection to the X display: opened once per kit start, with the atoms and the visual the
-// window needs. X protocol errors are logged, never fatal; a lost connection is logged before Xlib ends
-// the process.
+// window needs. X protocol errors are logged, never fatal; a lost connection is logged and ends the game
+// with status 1.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -7,6 +7,7 @@
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/scan_codes.h"
 #include "platform/x11/window.h"
+#include "platform/x11/window_scale.h"
 
 namespace tavolen::platform::x11 {
 namespace {
@@ -28,11 +29,13 @@ void HandleKey(const XKeyEvent& key) {
 }
 
 void HandleButton(const XButtonEvent& button) {
+  const int x = GamePixel(button.x);
+  const int y = GamePixel(button.y);
   if (button.button >= kFirstWheelButton && button.button <= kLastWheelButton) {
-    core::NoteMouseMove(button.x, button.y);
+    core::NoteMouseMove(x, y);
     return;
   }
-  core::NoteMouseButton(ButtonBit(button.button), button.type == ButtonPress, button.x, button.y);
+  core::NoteMouseButton(ButtonBit(button.button), button.type == ButtonPress, x, y);
 }
 
 // Result: true when the event is for the game window (every event the layer asked for is).
@@ -57,7 +60,7 @@ bool HandleInputEvent(const XEvent& event) {
       HandleButton(event.xbutton);
       return true;
     case MotionNotify:
-      core::NoteMouseMove(event.xmotion.x, event.xmotion.y);
+      core::NoteMouseMove(GamePixel(event.xmotion.x), GamePixel(event.xmotion.y));
       return true;
     default:
       return false;

@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/x11/events.h"
 #include "platform/x11/scan_codes.h"
+#include "platform/x11/window_scale.h"
 
 namespace tavolen::platform {
 namespace {
@@ -87,7 +88,7 @@ int FollowKey(const XKeyEvent& key, Buttons buttons, PendingAnswer& pending) {
 // Follows the left mouse button. Result: the answer of a button both pushed and released over, or 0.
 int FollowMouse(const XButtonEvent& mouse, const QuestionBox& box, PendingAnswer& pending) {
   if (mouse.button != Button1) return 0;
-  const int under = core::ButtonAt(box, mouse.x, mouse.y);
+  const int under = core::ButtonAt(box, x11::GamePixel(mouse.x), x11::GamePixel(mouse.y));
   if (mouse.type == ButtonPress) {
     pending.pushedButton = under;
     if (under >= 0) Redraw(box, under);

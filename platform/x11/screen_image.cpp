@@ -12,6 +12,7 @@
 #include "platform/x11/display.h"
 #include "platform/x11/memory.h"
 #include "platform/x11/window.h"
+#include "platform/x11/window_scale.h"
 
 namespace tavolen::platform::x11 {
 namespace {
@@ -22,24 +23,31 @@ using core::kScreenWidth;
 using core::Pixel;
 using core::PixelMemory;
 
-constexpr std::size_t kPixelCount = std::size_t{kScreenWidth} * kScreenHeight;
-
 GC context = nullptr;
-XImage* xImage = nullptr;
+XImage* xImage = nullptr;  // the window's pixels: the game's screen times the window's scale
 XShmSegmentInfo segment{};
 bool shared = false;
-PixelMemory ownPixels;  // when the server cannot share memory
+PixelMemory ownPixels;   // when the server cannot share memory
+PixelMemory gamePixels;  // the back screen when the window is scaled; else the image's pixels are it
 Image screen;
+
+int ImageWidth() {
+  return kScreenWidth * WindowScale();
+}
+
+int ImageHeight() {
+  return kScreenHeight * WindowScale();
+}
 
 // Result: true when the server shares a fresh segment with us (marked for removal at once, so it goes
 // away with the last of us and the server, however either ends).
 bool AttachSharedSegment() {
   Display* display = XDisplay();
   xImage = XShmCreateImage(display, DisplayVisual(), unsigned{kDisplayDepth}, ZPixmap, nullptr, &segment,
-                           kScreenWidth, kScreenHeight);
+                           static_cast<unsigned>(ImageWidth()), static_cast<unsigned>(ImageHeight()));
   if (xImage == nullptr) return false;
   segment.shmid =
-      shmget(IPC_PRIVATE, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight, IPC_CREAT | 0600);
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(xImage->bytes_per_line) * ImageHeight(), IPC_CREAT | 0600);
   if (segment.shmid < 0) return false;
   void* address = shmat(segment.shmid, nullptr, 0);
   shmctl(segment.shmid, IPC_RMID, nullptr);
@@ -67,11 +75,18 @@ void DropSharedSegment() {
 
 // Result: an image over pixels of our own, sent through the connection at each present.
 bool MakePlainImage() {
-  ownPixels = PixelMemory(kPixelCount);
+  ownPixels = PixelMemory(static_cast<std::size_t>(ImageWidth()) * static_cast<std::size_t>(ImageHeight()));
   if (ownPixels.Data() == nullptr) return false;
   xImage = XCreateImage(XDisplay(), DisplayVisual(), unsigned{kDisplayDepth}, ZPixmap, 0,
-                        reinterpret_cast<char*>(ownPixels.Data()), kScreenWidth, kScreenHeight, 32, 0);
+                        reinterpret_cast<char*>(ownPixels.Data()), static_cast<unsigned>(ImageWidth()),
+                        static_cast<unsigned>(ImageHeight()), 32, 0);
   return xImage != nullptr;
+}
+
+// Result: the window's pixels as an image.
+Image WindowImage() {
+  return Image{reinterpret_cast<Pixel*>(xImage->data), ImageWidth(), ImageHeight(),
+               xImage->bytes_per_line / 4, core::DrawForm::Copy};
 }
 
 // Result: true when the image's pixels are 0x00RRGGBB words in this machine's byte order.
@@ -103,9 +118,17 @@ bool MakeImage() {
 bool StartScreenImage(Window window) {
   StopScreenImage();
   if (!MakeImage()) return false;
-  auto* pixels = reinterpret_cast<Pixel*>(xImage->data);
-  if (shared) PopulateMemory(pixels, static_cast<std::size_t>(xImage->bytes_per_line) * kScreenHeight);
-  screen = Image{pixels, kScreenWidth, kScreenHeight, xImage->bytes_per_line / 4, core::DrawForm::Copy};
+  if (shared) PopulateMemory(xImage->data, static_cast<std::size_t>(xImage->bytes_per_line) * ImageHeight());
+  if (WindowScale() == 1) {
+    screen = WindowImage();
+  } else {
+    gamePixels = PixelMemory(std::size_t{kScreenWidth} * kScreenHeight);
+    if (gamePixels.Data() == nullptr) {
+      LogLine("back screen: out of memory");
+      return false;
+    }
+    screen = Image{gamePixels.Data(), kScreenWidth, kScreenHeight, kScreenWidth, core::DrawForm::Copy};
+  }
   XGCValues values{};
   values.graphics_exposures = False;
   context = XCreateGC(XDisplay(), window, GCGraphicsExposures, &values);
@@ -123,7 +146,23 @@ void StopScreenImage() {
     xImage = nullptr;
   }
   ownPixels = PixelMemory{};
+  gamePixels = PixelMemory{};
   screen = Image{};
+}
+
+bool PushScreenImage() {
+  if (xImage == nullptr || !WaitUntilMapped()) return false;
+  Display* display = XDisplay();
+  const auto width = static_cast<unsigned>(ImageWidth());
+  const auto height = static_cast<unsigned>(ImageHeight());
+  if (shared) {
+    XShmPutImage(display, GameWindow(), context, xImage, 0, 0, 0, 0, width, height, False);
+  } else {
+    XPutImage(display, GameWindow(), context, xImage, 0, 0, 0, 0, width, height);
+  }
+  // The next frame is drawn into the same pixels, so the server must have read them first.
+  XSync(display, False);
+  return true;
 }
 
 }  // namespace tavolen::platform::x11
@@ -136,16 +175,9 @@ core::Image BackScreenPixels() {
 
 bool ShowBackScreen() {
   using namespace x11;
-  if (xImage == nullptr || !WaitUntilMapped()) return false;
-  Display* display = XDisplay();
-  if (shared) {
-    XShmPutImage(display, GameWindow(), context, xImage, 0, 0, 0, 0, kScreenWidth, kScreenHeight, False);
-  } else {
-    XPutImage(display, GameWindow(), context, xImage, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-  }
-  // The next frame is drawn into the same pixels, so the server must have read them first.
-  XSync(display, False);
-  return true;
+  if (xImage == nullptr) return false;
+  if (WindowScale() > 1) core::ScaleUpWhole(screen, WindowImage(), WindowScale());
+  return PushScreenImage();
 }
 
 }  // namespace tavolen::platform::os

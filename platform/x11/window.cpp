@@ -81,7 +81,7 @@ void HandleWindowEvent(const XEvent& event) {
       if (IsCloseRequest(event.xclient)) core::CloseGameWindow();
       break;
     case Expose:
-      if (event.xexpose.count == 0 && !core::WindowClosed()) os::ShowBackScreen();
+      if (event.xexpose.count == 0 && !core::WindowClosed()) PushScreenImage();
       break;
     default:
       break;

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/back_screen.h"
 #include "platform/log.h"
 #include "platform/x11/display.h"
+#include "platform/x11/window_scale.h"
+#include "platform/x11/window_icon.h"
 
 namespace tavolen::platform::x11 {
 namespace {
@@ -73,8 +76,8 @@ void NameWindow(Display* display, Window window, const char* title) {
 void SetWindowManagerHints(Display* display, Window window) {
   XSizeHints size{};
   size.flags = PPosition | PMinSize | PMaxSize;
-  size.min_width = size.max_width = kScreenWidth;
-  size.min_height = size.max_height = kScreenHeight;
+  size.min_width = size.max_width = kScreenWidth * WindowScale();
+  size.min_height = size.max_height = kScreenHeight * WindowScale();
   XSetWMNormalHints(display, window, &size);
   XWMHints hints{};
   hints.flags = InputHint | StateHint;
@@ -101,26 +104,41 @@ void AskForDetectableRepeat(Display* display) {
   }
 }
 
+// Sets the window's scale: what the desktop asks for (Xft.dpi, GDK_SCALE), as far as the work area has
+// room for it.
+void ChooseScale(Display* display, const XRectangle& desktop) {
+  const int wanted = DesktopScale(XResourceManagerString(display), std::getenv("GDK_SCALE"));
+  SetWindowScale(FittingScale(wanted, desktop.width, desktop.height));
+  if (wanted > 1) {
+    LogLine("window: the desktop asks for scale %d; the window is %dx%d (scale %d)", wanted,
+            kScreenWidth * WindowScale(), kScreenHeight * WindowScale(), WindowScale());
+  }
+}
+
 }  // namespace
 
 Window MakeGameWindow(const char* title) {
   Display* display = XDisplay();
   const XRectangle desktop = UsableArea(display);
+  ChooseScale(display, desktop);
+  const int width = kScreenWidth * WindowScale();
+  const int height = kScreenHeight * WindowScale();
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // the first frame paints it; no black flash before
   attributes.colormap = DisplayColormap();
   attributes.event_mask = kEventMask;
-  const Window window = XCreateWindow(display, RootWindow(display, DefaultScreen(display)),
-                                      CentredStart(desktop.x, desktop.width, kScreenWidth),
-                                      CentredStart(desktop.y, desktop.height, kScreenHeight), kScreenWidth,
-                                      kScreenHeight, 0, kDisplayDepth, InputOutput, DisplayVisual(),
-                                      CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+  const Window window = XCreateWindow(
+      display, RootWindow(display, DefaultScreen(display)), CentredStart(desktop.x, desktop.width, width),
+      CentredStart(desktop.y, desktop.height, height), static_cast<unsigned>(width),
+      static_cast<unsigned>(height), 0, kDisplayDepth, InputOutput, DisplayVisual(),
+      CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   if (window == None) {
     LogLine("window could not be made");
     return None;
   }
   NameWindow(display, window, title);
   SetWindowManagerHints(display, window);
+  SetWindowIcon(display, window);
   AskForDetectableRepeat(display);
   XMapRaised(display, window);
   XFlush(display);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,17 +92,40 @@ TEST_F(ComputerMatchTest, PlaysItsOnlyLegalMove) {
   EXPECT_EQ(match.TurnCounter, 4);
 }
 
-TEST_F(ComputerMatchTest, WithoutALegalMoveItPassesAndThePersonMoves) {
-  modes.ComColor = Black;
+// Black cannot move and passes; White then plays (2,0), the only legal cell, in the very next frame:
+// the person with a click, or the computer by itself.
+struct PassCase {
+  const char* name;
+  CellState computer;
+  bool personMovesNext;
+};
+
+void PrintTo(const PassCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ComputerPassTest : public ComputerMatchTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(ComputerPassTest, AfterThePassTheOtherSideMovesInTheNextFrame) {
+  const PassCase& c = GetParam();
+  modes.ComColor = c.computer;
   match.ComMayMove = 1;
-  Position({{0, 0, White}, {1, 0, Black}, {7, 7, Black}});  // Black cannot move, White can at (2,0)
+  Position({{0, 0, White}, {1, 0, Black}, {7, 7, Black}});
   ASSERT_EQ(RunFrame(), 1);
   EXPECT_EQ(QuestionTexts(), std::vector<std::string>{Pass()});
   EXPECT_EQ(match.TurnCounter, 3);
-  HoldCell(2, 0);
+  if (c.personMovesNext) HoldCell(2, 0);
   ASSERT_EQ(RunFrame(), 1);
   EXPECT_EQ(board.At(2, 0), White);
+  EXPECT_EQ(match.TurnCounter, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(WhoPasses, ComputerPassTest,
+                         ::testing::Values(PassCase{"ComputerPassesPersonMoves", Black, true},
+                                           PassCase{"PersonPassesComputerMoves", White, false}),
+                         [](const ::testing::TestParamInfo<PassCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 // Plays whole games against the computer, the person clicking random legal cells, and checks at every
 // presented frame that a computer move was legal in the position the frame began with.

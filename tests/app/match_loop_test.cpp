@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,11 @@ std::string Describe(const DrawCall& call) {
          call.text;
 }
 
-TEST_F(BoardScreenTest, FirstFrameDrawsTheOpeningPositionWithItsFourHints) {
-  ASSERT_EQ(RunFrame(), 1);
-  DrawCall clear;
-  const std::vector<DrawCall> expected = {
-      clear,
+// Every call of the opening position's first frame, in order: background and side panel, the four hints,
+// no marker, the readout, the discs, the counts.
+std::vector<DrawCall> OpeningFrame() {
+  return {
+      DrawCall{},
       Picture("./pictures/back.png", 0, 0),
       Picture("./pictures/tree.png", 638, 0),
       Picture("./pictures/wt_s.png", 675, 70),
@@ -62,15 +63,71 @@ TEST_F(BoardScreenTest, FirstFrameDrawsTheOpeningPositionWithItsFourHints) {
       Text("白[2]", 735, 70, 32),
       Text("黒[2]", 735, 125, 32),
   };
+}
+
+// The frame after Black's (2,3): White's three hints, the marker on (2,3) before the readout, then the
+// discs, which lie over the marker.
+std::vector<DrawCall> FrameAfterAMove() {
+  return {
+      DrawCall{},
+      Picture("./pictures/back.png", 0, 0),
+      Picture("./pictures/tree.png", 638, 0),
+      Picture("./pictures/wt_s.png", 675, 70),
+      Picture("./pictures/bk_s.png", 675, 125),
+      Picture("./pictures/AI.png", 685, 440),
+      Picture("./pictures/shadow.png", 188, 183),
+      Picture("./pictures/shadow.png", 188, 317),
+      Picture("./pictures/shadow.png", 324, 183),
+      Picture("./pictures/terget.png", 188, 253),
+      Text("座標[220,283]", 675, 585, 16),
+      Picture("./pictures/bk.png", 188, 253),
+      Picture("./pictures/bk.png", 256, 253),
+      Picture("./pictures/bk.png", 256, 321),
+      Picture("./pictures/bk.png", 324, 253),
+      Picture("./pictures/wt.png", 324, 321),
+      Text("白[1]", 735, 70, 32),
+      Text("黒[4]", 735, 125, 32),
+  };
+}
+
+struct ExactFrameCase {
+  const char* name;
+  std::vector<CellPosition> movesBefore;  // cells clicked, one frame each, before the frame compared
+  std::vector<DrawCall> (*expected)();
+};
+
+void PrintTo(const ExactFrameCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ExactFrameTest : public BoardScreenTest, public ::testing::WithParamInterface<ExactFrameCase> {};
+
+TEST_P(ExactFrameTest, DrawsEveryCallInOrder) {
+  const ExactFrameCase& c = GetParam();
+  for (const CellPosition& move : c.movesBefore) {
+    HoldCell(move.column, move.row);
+    ASSERT_EQ(RunFrame(), 1);
+  }
+  Release();
+  ASSERT_EQ(RunFrame(), 1);
+  const std::vector<DrawCall> expected = c.expected();
   const platform::DrawList& frame = headless::LastPresented();
   ASSERT_EQ(frame.Count(), static_cast<int>(expected.size()));
   for (int i = 0; i < frame.Count(); ++i) {
     EXPECT_EQ(frame[i], expected[static_cast<unsigned>(i)])
-        << "call " << i << ": " << Describe(frame[i]) << " expected " << Describe(expected[static_cast<unsigned>(i)]);
+        << "call " << i << ": " << Describe(frame[i]) << " expected "
+        << Describe(expected[static_cast<unsigned>(i)]);
   }
-  EXPECT_EQ(headless::PresentCount(), 1);
+  EXPECT_EQ(headless::PresentCount(), static_cast<int>(c.movesBefore.size()) + 1);
   EXPECT_TRUE(headless::Questions().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Frames, ExactFrameTest,
+                         ::testing::Values(ExactFrameCase{"OpeningPosition", {}, OpeningFrame},
+                                           ExactFrameCase{"AfterAMove", {{2, 3}}, FrameAfterAMove}),
+                         [](const ::testing::TestParamInfo<ExactFrameCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 // A click at (x, y) while the cell the mapping gives, or its nearest cell on the board, is legal for Black.
 struct ClickCase {

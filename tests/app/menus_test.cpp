@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "app/game_state.h"
+#include "app/match_loop.h"
 #include "menu_script.h"
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
@@ -53,6 +55,10 @@ struct MenuCase {
   std::vector<int> cursors;  // "→" y of every menu frame presented, in order
 };
 
+void PrintTo(const MenuCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class MenuChoiceTest : public MenusTest, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(MenuChoiceTest, KeysChooseTheMode) {
@@ -67,6 +73,17 @@ TEST_P(MenuChoiceTest, KeysChooseTheMode) {
     if (CursorY(frame) != -1) cursors.push_back(CursorY(frame));
   }
   EXPECT_EQ(cursors, c.cursors);
+  // Unless the window was closed, the board's first frame follows: the menus left the font at 16 for
+  // the readout, and the counts are drawn at 32.
+  if (platform::ProcessMessage() != 0) return;
+  ASSERT_EQ(RunFrame(), 1);
+  const platform::DrawList& boardFrame = frames_.back();
+  std::vector<std::string> texts;
+  for (int i = 0; i < boardFrame.Count(); ++i) {
+    if (boardFrame[i].kind != platform::DrawKind::Text) continue;
+    texts.push_back(std::string(boardFrame[i].text) + "@" + std::to_string(boardFrame[i].fontSize));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"座標[0,0]@16", "白[2]@32", "黒[2]@32"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

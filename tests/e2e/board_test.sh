@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The real game under Xvfb: its window, a move by mouse that turns a disc and changes the counts, and
-# closing the window.
+# The real game under Xvfb: its window, Log.txt begun afresh, a move by mouse that turns a disc and
+# changes the counts, and closing the window.
 source "$(dirname "$0")/lib.sh"
 
 start_display wm
 dir=$(make_game_dir game pictures)
+echo "a line left from an earlier run" >"$dir/Log.txt"
 start_game "$dir"
 
 [[ $(xdotool getwindowname "$WINDOW") == Tavolen ]] || fail "window title is $(xdotool getwindowname "$WINDOW")"
@@ -12,6 +13,7 @@ geometry=$(xwininfo -id "$WINDOW")
 grep -q "Width: 840" <<<"$geometry" || fail "window width: $geometry"
 grep -q "Height: 640" <<<"$geometry" || fail "window height: $geometry"
 grep -q "first frame presented at" "$dir/Log.txt" || fail "Log.txt was not begun: $(cat "$dir/Log.txt")"
+grep -q "earlier run" "$dir/Log.txt" && fail "Log.txt still holds a line from before the start"
 
 choose_two_players
 play_opening_move "$WORK/before.png" "$WORK/after.png"

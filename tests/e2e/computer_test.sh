@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
 # Keys through the title screen and the menus into a game against the computer, which answers a click.
+# The keyboard repeats a held key, as on a desktop: Return held on the title screen counts once.
 source "$(dirname "$0")/lib.sh"
 
 start_display
+xset r on
 dir=$(make_game_dir game pictures)
 start_game "$dir"
 screenshot "$WORK/title.png"
-press Return
+[[ $(menu_state "$WORK/title.png") == prompt ]] || fail "no title screen: $(menu_state "$WORK/title.png")"
+
+# Held for a second, well past the keyboard's repeat delay: the mode menu shows with the cursor on its
+# first item, and stays so once the key is let go.
+xdotool keydown Return
+sleep 1
+screenshot "$WORK/held.png"
+xdotool keyup Return
+sleep 0.3
 screenshot "$WORK/mode_menu.png"
+for shot in held mode_menu; do
+  state=$(menu_state "$WORK/$shot.png")
+  [[ "$state" == 300 ]] || fail "$shot: expected the mode menu, the cursor on its first item; saw '$state'"
+done
+
 press Return          # HUMAN VS COM
+screenshot "$WORK/turn_order.png"
+state=$(menu_state "$WORK/turn_order.png")
+[[ "$state" == "prompt 300" ]] || fail "expected the turn-order menu, saw '$state'"
 press Return          # 先行: the person plays Black
 sleep 0.3
 screenshot "$WORK/start.png"

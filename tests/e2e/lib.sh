@@ -108,8 +108,8 @@ click_at() {
   sleep 0.2
 }
 
-# Clicks the middle of a board cell.
-click_cell() { click_at $((84 + 68 * $1)) $((79 + 68 * $2)); }
+# Clicks the middle of a board cell (in a window scaled by SCALE, 1 by default).
+click_cell() { click_at $(((84 + 68 * $1) * ${SCALE:-1})) $(((79 + 68 * $2) * ${SCALE:-1})); }
 
 # Saves the game window's client area as a PNG.
 screenshot() {
@@ -118,9 +118,28 @@ screenshot() {
 }
 
 
-# Prints the brightness of a disc on a cell, sampled off the cell's centre, clear of the hint dot.
+# Prints how many nearly white pixels (text) the region WxH+X+Y of a screenshot holds.
+white_pixels() {
+  convert "$1" -crop "$2" +repage -colorspace Gray -threshold 90% -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Prints what a screenshot of the title screen or a menu shows: "prompt" when a line of text stands at
+# (240, 240), then the y of each "→" at x 240 (300, 360 or 420, give or take the menus' one pixel).
+# The title screen is "prompt", the mode menu with its cursor on the first item "300", the turn-order
+# and role menus so "prompt 300"; the board screen shows none of these.
+menu_state() {
+  local state=() y
+  (( $(white_pixels "$1" 480x32+240+240) > 1000 )) && state+=(prompt)
+  for y in 300 360 420; do
+    (( $(white_pixels "$1" "32x32+240+$y") > 40 )) && state+=("$y")
+  done
+  echo "${state[*]}"
+}
+
+# Prints the brightness of a disc on a cell, sampled off the cell's centre, clear of the hint dot (in a
+# window scaled by SCALE).
 disc_brightness() {
-  brightness "$1" $((84 + 68 * $2 + 15)) $((79 + 68 * $3 - 12))
+  brightness "$1" $(((84 + 68 * $2 + 15) * ${SCALE:-1})) $(((79 + 68 * $3 - 12) * ${SCALE:-1}))
 }
 
 # Waits up to 10 s for a child process to end and sets EXIT_STATUS to its exit status.

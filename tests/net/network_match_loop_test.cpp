@@ -1,13 +1,15 @@
-// A whole network match between two copies of the game: the client in this process, the server in a
-// child process (this program started again with --server-copy), each with its own Board, both on the
-// headless platform and driven frame by frame by the match loop. They talk only through the game's own
-// TCP connection over loopback; the child reports its port, and what it saw once its match is over,
-// through files in a folder the two share.
+// Whole network matches between two copies of the game, the server and the client each in a child
+// process (this program started again with --server-copy or --client-copy) with its own Board and network
+// layer, both on the headless platform and driven frame by frame by the match loop. They talk only through
+// the game's own TCP connection over loopback; each child reports what it saw through files in a folder of
+// its own once its match is over. Both players answer Yes to play again until the match has had its number
+// of games.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,7 @@ constexpr auto kMatchTimeLimit = 30s;
 constexpr int kFrameLimit = 20000;
 constexpr auto kReportTimeLimit = 15s;
 constexpr const char* kServerCopyFlag = "--server-copy";
+constexpr const char* kClientCopyFlag = "--client-copy";
 
 constexpr const char* kPassText = "置ける場所がありません passします";
 constexpr const char* kPlayAgainText = "もう一度プレイされますか？";
@@ -64,9 +67,11 @@ struct SideSummary {
   int playAgainBoxes = 0;
   int decoyFrames = 0;   // frames in which the local player held a cell that only the remote colour may take
   int decoysPlaced = 0;  // such frames after which that cell held a disc
-  int loopEnded = 0;     // the match loop ended by itself, after the play-again box
+  int openingDecoyFrames = 0;  // decoy frames that began on a game's opening position
+  int loopEnded = 0;           // the match loop ended by itself, after the play-again box
   int timedOut = 0;
   int connected = 0;         // server: WaitForClient accepted the client
+  int laterConnections = 0;  // server: connections accepted after the client's, by the end of its match
   int disconnectNotice = 0;  // server: "切断しました" presented and a key waited for, once
   int snapshotCount = 0;
 };
@@ -157,8 +162,9 @@ CellPosition HoldForNextFrame(CellState localColour) {
 }
 
 // Starts one copy of the game as start-up would, with a pump that paces the frames like a display and
-// closes the window once the time is up, and a player who answers OK to a pass at once and No to the rest.
-void StartCopy(int* timedOut) {
+// closes the window once the time is up, and a player who answers OK to a pass at once, Yes to play again
+// until `games` games have been played, and No to the rest.
+void StartCopy(int* timedOut, int games) {
   headless::Reset();
   ResetGameState();
   StartUp();
@@ -170,10 +176,13 @@ void StartCopy(int* timedOut) {
     }
     std::this_thread::sleep_for(1ms);
   };
-  headless::GetHooks().answer = [](const char*, const char* text, platform::Buttons) {
+  headless::GetHooks().answer = [gamesLeft = games](const char*, const char* text,
+                                                    platform::Buttons) mutable {
     // Passes are answered at once, so the side that moves twice in a row can have both moves waiting
     // at the peer's next poll.
-    return std::strcmp(text, kPassText) == 0 ? platform::kIdOk : platform::kIdNo;
+    if (std::strcmp(text, kPassText) == 0) return platform::kIdOk;
+    if (std::strcmp(text, kPlayAgainText) == 0 && --gamesLeft > 0) return platform::kIdYes;
+    return platform::kIdNo;
   };
 }
 
@@ -185,26 +194,43 @@ int CountQuestions(const char* text) {
   return asked;
 }
 
+// Result: whether the board holds a game's opening position, no move made yet.
+bool AtOpening() {
+  Board opening;
+  opening.At(3, 3) = White;
+  opening.At(4, 4) = White;
+  opening.At(3, 4) = Black;
+  opening.At(4, 3) = Black;
+  return board.cells == opening.cells;
+}
+
 // Runs the match loop frame by frame as RunMatchLoop does, playing for localColour, and records the
-// position after every frame that changed it.
+// position of every presented frame that changed it: every move, the last of a game too (the play-again
+// box, asked after that present, puts the opening back). The opening itself is left out: the client
+// makes its first move in the first frame of a new game, so only the server presents it.
 void PlayMatch(CellState localColour, Side* side) {
   SideSummary& summary = side->summary;
-  side->snapshots.reserve(kCellCount);
+  side->snapshots.reserve(2 * kCellCount);
   if (platform::ProcessMessage() != 0) return;
   Snapshot previous = TakeSnapshot();
+  headless::GetHooks().afterPresent = [side, &previous](int) {
+    const Snapshot now = TakeSnapshot();
+    if (!(now == previous) && !AtOpening()) side->snapshots.push_back(now);
+    previous = now;
+  };
   int goesOn = 1;
   while (goesOn != 0 && summary.frames < kFrameLimit) {
+    const bool opening = AtOpening();
     const CellPosition decoy = HoldForNextFrame(localColour);
     goesOn = RunFrame();
     ++summary.frames;
     if (decoy.column >= 0) {
       ++summary.decoyFrames;
+      summary.openingDecoyFrames += opening;
       summary.decoysPlaced += board.At(decoy.column, decoy.row) != Empty;
     }
-    const Snapshot now = TakeSnapshot();
-    if (!(now == previous)) side->snapshots.push_back(now);
-    previous = now;
   }
+  headless::GetHooks().afterPresent = nullptr;
   // The loop's last frame only finds KeepRunning 0; the frame before asked the play-again box.
   summary.loopEnded = goesOn == 0 && match.KeepRunning == 0 && summary.timedOut == 0;
   summary.passBoxes = CountQuestions(kPassText);
@@ -251,11 +277,21 @@ bool PresentedText(int x, int y, const char* text) {
   return false;
 }
 
+// Writes the summary and the recorded positions into the folder's report. Result: true when all was
+// written.
+bool WriteReport(const std::filesystem::path& folder, Side* side) {
+  side->summary.snapshotCount = static_cast<int>(side->snapshots.size());
+  std::vector<std::uint8_t> report;
+  Append(report, &side->summary, 1);
+  Append(report, side->snapshots.data(), side->snapshots.size());
+  return WriteWhole(folder / "report", report);
+}
+
 // The server's copy, in the child: listens on a free port, tells the parent which, waits for the client,
-// plays White, waits for the client to go, and reports into the folder. Result: the child's exit status.
-int RunServerCopy(const std::filesystem::path& folder) {
+// plays White, waits for the client to go, and reports. Result: the child's exit status.
+int RunServerCopy(const std::filesystem::path& folder, int games) {
   Side side;
-  StartCopy(&side.summary.timedOut);
+  StartCopy(&side.summary.timedOut, games);
   if (platform::ListenNetWork(0) != 0) return 2;
   const int port = LayerListeningPort();
   SetMatchPort(port);
@@ -266,26 +302,40 @@ int RunServerCopy(const std::filesystem::path& folder) {
   WaitForClient();
   side.summary.connected = net_detail::ServerState().handle != -1;
   PlayMatch(White, &side);
+  while (platform::NextAcceptedNetWork() != -1) ++side.summary.laterConnections;
   WaitForDisconnect();
   side.summary.disconnectNotice = PresentedText(0, 16, kDisconnectedText) && headless::WaitForKeyCount() == 1;
-  side.summary.snapshotCount = static_cast<int>(side.snapshots.size());
-  std::vector<std::uint8_t> report;
-  Append(report, &side.summary, 1);
-  Append(report, side.snapshots.data(), side.snapshots.size());
-  return WriteWhole(folder / "report", report) ? 0 : 4;
+  return WriteReport(folder, &side) ? 0 : 4;
 }
 
-// The server's copy in a child process, with the folder it reports into.
-class ServerProcess {
+// The client's copy, in the child: reads the server's address from ./IP.dat, plays Black, closes its
+// connection at shutdown, and reports. Result: the child's exit status.
+int RunClientCopy(const std::filesystem::path& folder, int port, int games) {
+  const ScratchWorkingDirectory directory;
+  directory.WriteFile("IP.dat", "127.0.0.1\r\n");
+  Side side;
+  StartCopy(&side.summary.timedOut, games);
+  SetMatchPort(port);
+  modes.NetRole = 2;
+  PlayMatch(Black, &side);
+  CloseClientConnection();
+  platform::ShutdownKit();
+  return WriteReport(folder, &side) ? 0 : 4;
+}
+
+// A copy of the game in a child process: this program with the flag of the copy's role, a folder of its
+// own to report into, and the further arguments given. Killed when the test leaves, unless it ended by
+// itself before.
+class CopyProcess {
  public:
-  ServerProcess()
-      : folder_(MakeScratchFolder("tavolen-match-")), child_({kServerCopyFlag, folder_.string()}) {}
-  ~ServerProcess() {
+  CopyProcess(const char* flag, const std::vector<std::string>& arguments)
+      : folder_(MakeScratchFolder("tavolen-copy-")), child_(Arguments(flag, folder_, arguments)) {}
+  ~CopyProcess() {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
+  CopyProcess(const CopyProcess&) = delete;
+  CopyProcess& operator=(const CopyProcess&) = delete;
 
   bool Started() const { return child_.Started(); }
 
@@ -297,7 +347,7 @@ class ServerProcess {
     return port;
   }
 
-  // Reads what the server saw once its match is over. Result: false when its report did not come whole.
+  // Reads what the copy saw once its match is over. Result: false when its report did not come whole.
   bool ReadReport(Clock::time_point deadline, Side* side) const {
     const std::vector<std::uint8_t> report = ReadWhenThere(folder_ / "report", deadline);
     if (report.size() < sizeof(SideSummary)) return false;
@@ -309,10 +359,17 @@ class ServerProcess {
     return true;
   }
 
-  // Waits for the server to end by itself. Result: its exit status, or -1 when it did not end in time.
+  // Waits for the copy to end by itself. Result: its exit status, or -1 when it did not end in time.
   int WaitForExit(Clock::time_point deadline) { return child_.WaitForExit(deadline); }
 
  private:
+  static std::vector<std::string> Arguments(const char* flag, const std::filesystem::path& folder,
+                                            const std::vector<std::string>& more) {
+    std::vector<std::string> arguments{flag, folder.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  }
+
   std::filesystem::path folder_;
   ChildProcess child_;
 };
@@ -324,62 +381,91 @@ void ExpectSameBoards(const std::vector<Snapshot>& client, const std::vector<Sna
   }
 }
 
-void ExpectWholeMatch(const SideSummary& summary, const char* role) {
+// Every recorded position is one move after the one before it: one disc more, or the first move of a
+// game (five discs).
+void ExpectOneMovePerChange(const std::vector<Snapshot>& snapshots, int games) {
+  int discsBefore = 4;
+  int firstMoves = 0;
+  for (std::size_t i = 0; i < snapshots.size(); ++i) {
+    const int discs = Discs(snapshots[i]);
+    firstMoves += discs == 5;
+    if (discs != 5) {
+      EXPECT_EQ(discs, discsBefore + 1)
+          << "change " << i + 1 << " was not one move:" << BoardText(snapshots[i]);
+    }
+    discsBefore = discs;
+  }
+  EXPECT_EQ(firstMoves, games);
+}
+
+void ExpectWholeMatch(const SideSummary& summary, const char* role, int games) {
   EXPECT_EQ(summary.timedOut, 0) << role;
   EXPECT_LT(summary.frames, kFrameLimit) << role;
   EXPECT_EQ(summary.loopEnded, 1) << role << ": the match loop did not end after the play-again box";
-  EXPECT_EQ(summary.playAgainBoxes, 1) << role;
+  EXPECT_EQ(summary.playAgainBoxes, games) << role;
   EXPECT_GE(summary.passBoxes, 1) << role << ": the match had no pass";
   EXPECT_GT(summary.decoyFrames, 0) << role << ": no click for the remote colour was tried";
   EXPECT_EQ(summary.decoysPlaced, 0) << role << ": a click placed a disc for the remote colour";
 }
 
-// The client's copy, in this process: reads the server's address from ./IP.dat, plays Black, and closes
-// its connection at shutdown.
-Side RunClientCopy(int port) {
-  const ScratchWorkingDirectory directory;
-  directory.WriteFile("IP.dat", "127.0.0.1\r\n");
-  Side side;
-  StartCopy(&side.summary.timedOut);
-  SetMatchPort(port);
-  modes.NetRole = 2;
-  PlayMatch(Black, &side);
-  CloseClientConnection();
-  platform::ShutdownKit();
-  headless::Reset();  // drops the hooks that point into this function
-  return side;
+struct MatchCase {
+  const char* name;
+  int games;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST(NetworkMatchLoopTest, TwoCopiesPlayAWholeMatchWithPassesAndStayInStep) {
-  ServerProcess server;
+class NetworkMatchLoopTest : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(NetworkMatchLoopTest, TwoCopiesPlayWholeGamesWithPassesAndStayInStep) {
+  const int games = GetParam().games;
+  CopyProcess server(kServerCopyFlag, {std::to_string(games)});
   ASSERT_TRUE(server.Started());
   const int port = server.ReadPort(Clock::now() + kReportTimeLimit);
   ASSERT_GT(port, 0) << "the server did not start listening";
-  const Side client = RunClientCopy(port);
+  CopyProcess clientCopy(kClientCopyFlag, {std::to_string(port), std::to_string(games)});
+  ASSERT_TRUE(clientCopy.Started());
+  Side client;
   Side remote;
-  const auto deadline = Clock::now() + kReportTimeLimit;
+  const auto deadline = Clock::now() + kMatchTimeLimit + kReportTimeLimit;
+  ASSERT_TRUE(clientCopy.ReadReport(deadline, &client)) << "the client did not report the end of its match";
   ASSERT_TRUE(server.ReadReport(deadline, &remote)) << "the server did not report the end of its match";
-  const int status = server.WaitForExit(deadline);
-  ASSERT_EQ(status, 0) << "server status";
+  for (CopyProcess* copy : {&clientCopy, &server}) {
+    const int status = copy->WaitForExit(deadline);
+    ASSERT_EQ(status, 0) << "copy status";
+  }
 
-  ExpectWholeMatch(client.summary, "client");
-  ExpectWholeMatch(remote.summary, "server");
+  ExpectWholeMatch(client.summary, "client", games);
+  ExpectWholeMatch(remote.summary, "server", games);
   EXPECT_EQ(remote.summary.connected, 1);
+  EXPECT_EQ(remote.summary.laterConnections, 0) << "every game of the match goes over the first connection";
+  EXPECT_GE(remote.summary.openingDecoyFrames, games) << "the server's player did not try Black's first move";
   EXPECT_EQ(remote.summary.disconnectNotice, 1) << "the server did not see the client go";
   EXPECT_EQ(client.summary.passBoxes, remote.summary.passBoxes);
   ExpectSameBoards(client.snapshots, remote.snapshots);
   ASSERT_FALSE(client.snapshots.empty());
-  EXPECT_EQ(static_cast<int>(client.snapshots.size()), Discs(client.snapshots.back()) - 4)
-      << "a frame changed the board other than by one move";
+  ExpectOneMovePerChange(client.snapshots, games);
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, NetworkMatchLoopTest,
+                         ::testing::Values(MatchCase{"OneGame", 1},
+                                           MatchCase{"PlayAgainOnTheSameConnection", 2}),
+                         [](const ::testing::TestParamInfo<MatchCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace tavolen::testing
 
-// The test program, or with --server-copy FOLDER the server's copy of a match.
+// The test program; with --server-copy FOLDER GAMES or --client-copy FOLDER PORT GAMES one copy of a match.
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], tavolen::testing::kServerCopyFlag) == 0)
-    return tavolen::testing::RunServerCopy(argv[2]);
+  using namespace tavolen::testing;
+  if (argc == 4 && std::strcmp(argv[1], kServerCopyFlag) == 0)
+    return RunServerCopy(argv[2], std::atoi(argv[3]));
+  if (argc == 5 && std::strcmp(argv[1], kClientCopyFlag) == 0)
+    return RunClientCopy(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -229,5 +229,19 @@ TEST(DrawImageScaledTest, StretchesByNearestPixelAndClips) {
   EXPECT_EQ(target, (std::vector<Pixel>{1, 1, 1, 2, 2, 2, 1, 1, 1, 2, 2, 2}));
 }
 
+TEST(ScaleUpWholeTest, EveryPixelBecomesASquareAndTheStrideIsHonoured) {
+  std::vector<Pixel> source = {1, 2, 9, 3, 4, 9};  // 2x2 with a stride of 3
+  std::vector<Pixel> target(7 * 6, 0);             // 6x6 with a stride of 7
+  ScaleUpWhole(Image{source.data(), 2, 2, 3, DrawForm::Copy}, Image{target.data(), 6, 6, 7, DrawForm::Copy},
+               3);
+  const std::vector<Pixel> top = {1, 1, 1, 2, 2, 2, 0};
+  const std::vector<Pixel> bottom = {3, 3, 3, 4, 4, 4, 0};
+  for (std::size_t row = 0; row < 6; ++row) {
+    const std::vector<Pixel> got(target.begin() + static_cast<std::ptrdiff_t>(row * 7),
+                                 target.begin() + static_cast<std::ptrdiff_t>(row * 7 + 7));
+    EXPECT_EQ(got, row < 3 ? top : bottom) << "row " << row;
+  }
+}
+
 }  // namespace
 }  // namespace tavolen::platform::core

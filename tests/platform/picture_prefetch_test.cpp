@@ -38,7 +38,7 @@ class PicturePrefetchTest : public ::testing::Test {
     const int width = (i + 1) * 40;
     const std::vector<std::uint8_t> samples(static_cast<std::size_t>(width * 30 * 3),
                                             static_cast<std::uint8_t>(i));
-    const std::string path = (folder_ / "pictures" / ("p" + std::to_string(i) + ".png")).string();
+    const std::string path = (folder_ / PathOf(i)).string();
     ASSERT_TRUE(testing::WritePng(path, {width, 30, testing::PngColour::Rgb, samples, {}, {}}));
   }
 

@@ -11,6 +11,7 @@
 #include "platform/core/input_state.h"
 #include "platform/x11/events.h"
 #include "platform/x11/scan_codes.h"
+#include "platform/x11/window_scale.h"
 // clang-format on
 
 namespace tavolen::platform::x11 {
@@ -136,6 +137,67 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 0}),
     [](const ::testing::TestParamInfo<PressCase>& p) { return std::string(p.param.name); });
+
+struct DesktopScaleCase {
+  const char* resources;
+  const char* gdkScale;
+  int scale;
+};
+
+TEST(WindowScaleTest, TheDesktopsScaleIsReadAndNonsenseMeansOne) {
+  const DesktopScaleCase kCases[] = {
+      {"Xft.dpi:\t192\n", nullptr, 2},
+      {"Xft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", nullptr, 3},
+      {"Xft.dpi:\t191\n", nullptr, 1},
+      {"Xft.dpi:\t96\n", nullptr, 1},
+      {"Xft.dpi:\t192.5\n", nullptr, 2},
+      {"Xft.dpi:\tabc\n", nullptr, 1},
+      {"Xft.dpi:\t0\n", nullptr, 1},
+      {"Xft.dpi:\t-192\n", nullptr, 1},
+      {"Xft.dpi:\t99999999999\n", nullptr, 1},
+      {"Xft.dpi:\t1000\n", nullptr, 1},
+      {"", nullptr, 1},
+      {nullptr, nullptr, 1},
+      {nullptr, "2", 2},
+      {"Xft.dpi:\t192\n", "1", 1},
+      {nullptr, "0", 1},
+      {nullptr, "-2", 1},
+      {nullptr, "2x", 1},
+      {nullptr, "99", 1},
+      {nullptr, "", 1},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(DesktopScale(c.resources, c.gdkScale), c.scale)
+        << (c.resources ? c.resources : "(none)") << " GDK_SCALE=" << (c.gdkScale ? c.gdkScale : "(unset)");
+  }
+}
+
+TEST(WindowScaleTest, TheScaleShrinksUntilTheWindowFits) {
+  const struct {
+    int wanted, width, height, scale;
+  } kCases[] = {{2, 1920, 1440, 2}, {2, 1680, 1280, 2}, {2, 1679, 1280, 1}, {2, 1680, 1279, 1},
+                {3, 1920, 1440, 2}, {3, 2520, 1920, 3}, {1, 800, 600, 1},   {0, 1920, 1440, 1}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(FittingScale(c.wanted, c.width, c.height), c.scale)
+        << c.wanted << " in " << c.width << "x" << c.height;
+  }
+}
+
+TEST(WindowScaleTest, MousePositionsComeBackInGamePixels) {
+  SetWindowScale(2);
+  const int kWindow[] = {0, 1, 2, 3359, -1, -2, -3};
+  const int kGame[] = {0, 0, 1, 1679, -1, -1, -2};
+  for (std::size_t i = 0; i < std::size(kWindow); ++i)
+    EXPECT_EQ(GamePixel(kWindow[i]), kGame[i]) << kWindow[i];
+  XEvent click = Button(ButtonPress, Button1, 441, 567);
+  HandleInputEvent(click);
+  int x = 0;
+  int y = 0;
+  GetMousePosition(&x, &y);
+  EXPECT_EQ(x, 220);
+  EXPECT_EQ(y, 283);
+  SetWindowScale(1);
+}
 
 }  // namespace
 }  // namespace tavolen::platform::x11
