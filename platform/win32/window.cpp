@@ -70,7 +70,6 @@ bool RegisterWindowClass() {
   windowClass.lpfnWndProc = WindowProcedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   windowClass.lpszClassName = kClassName;
   classRegistered = RegisterClassExW(&windowClass) != 0;
   if (!classRegistered) LogLine("window: class not registered (error %lu)", GetLastError());
@@ -113,6 +112,7 @@ bool OpenWindow(const char* title) {
     LogLine("window could not be made (error %lu)", GetLastError());
     return false;
   }
+  SetWindowIcons(window);
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
   UpdateWindow(window);
@@ -124,6 +124,7 @@ void CloseWindow() {
   using namespace win32;
   if (window != nullptr) DestroyWindow(window);
   window = nullptr;
+  FreeWindowIcons();
   StopDibScreen();
 }
 

@@ -8,6 +8,11 @@ namespace tavolen::platform::win32 {
 // Result: the game window, or nullptr while it is not open.
 HWND GameWindow();
 
+// Gives the window the game's icon in its small and large sizes; FreeWindowIcons destroys them once the
+// window has gone.
+void SetWindowIcons(HWND window);
+void FreeWindowIcons();
+
 // Makes the back screen: a top-down 32-bit DIB section of 840x640 selected into a memory DC. Result: true
 // when it is ready (the reason is logged otherwise).
 bool StartDibScreen();
