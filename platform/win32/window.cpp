@@ -39,7 +39,7 @@ LRESULT CALLBACK WindowProcedure(HWND target, UINT message, WPARAM wParam, LPARA
   switch (message) {
     case WM_ACTIVATE:
       core::NoteFocus(LOWORD(wParam) != WA_INACTIVE);
-      return 0;
+      break;  // DefWindowProc gives the activated window the keyboard focus
     case WM_CLOSE:
       // The close box ends the game; the window itself goes at shutdown.
       core::CloseGameWindow();
