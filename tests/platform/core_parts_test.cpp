@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,10 @@ struct DrawingFormCase {
   std::vector<std::uint8_t> palette = {};
   std::vector<std::uint8_t> paletteAlpha = {};
 };
+
+void PrintTo(const DrawingFormCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DrawingFormTest : public PictureDecoderTest, public ::testing::WithParamInterface<DrawingFormCase> {};
 

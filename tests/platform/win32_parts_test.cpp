@@ -98,14 +98,17 @@ TEST_F(InputMessageTest, ButtonsAndPointerReachTheGame) {
   EXPECT_EQ(y, -7);
 }
 
-TEST(SingleCopyTest, ASecondLockOfTheSameTitleIsRefusedUntilTheFirstGoes) {
+TEST(SingleCopyTest, ALockHeldElsewhereIsRefusedUntilItGoes) {
   OpenLog(nullptr);
-  ASSERT_TRUE(os::TakeSingleCopyLock("Tavolen test lock"));
-  const HANDLE second = CreateMutexW(nullptr, FALSE, L"Local\\tavolen-single-copy-Tavolen test lock");
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  CloseHandle(second);
-  os::ReleaseSingleCopyLock();
+  // Another copy of the game holds the mutex of the title.
+  const HANDLE other = CreateMutexW(nullptr, FALSE, L"Local\\tavolen-single-copy-Tavolen test lock");
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(os::TakeSingleCopyLock("Tavolen test lock"));
+  CloseHandle(other);
   EXPECT_TRUE(os::TakeSingleCopyLock("Tavolen test lock")) << "the lock went with its holder";
+  const HANDLE second = CreateMutexW(nullptr, FALSE, L"Local\\tavolen-single-copy-Tavolen test lock");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "this process holds it now";
+  CloseHandle(second);
   EXPECT_TRUE(os::TakeSingleCopyLock("Another title")) << "each title has a lock of its own";
   os::ReleaseSingleCopyLock();
 }
