@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -251,11 +252,17 @@ bool WriteWhole(const std::filesystem::path& path, const std::vector<std::uint8_
   return !error;
 }
 
-// Waits until the file at path exists (written whole) or the deadline passes. Result: its bytes.
-std::vector<std::uint8_t> ReadWhenThere(const std::filesystem::path& path, Clock::time_point deadline) {
-  while (!std::filesystem::exists(path) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+// Reads the file at path again and again until take() accepts its bytes or the deadline passes (the
+// file may not be there yet, or, on some systems, be seen before it is whole). Result: whether take()
+// accepted them.
+bool ReadWhenWhole(const std::filesystem::path& path, Clock::time_point deadline,
+                   const std::function<bool(const std::vector<std::uint8_t>&)>& take) {
+  for (;;) {
+    std::ifstream file(path, std::ios::binary);
+    if (file && take({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()})) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
 }
 
 template <typename Value>
@@ -341,22 +348,26 @@ class CopyProcess {
 
   // Result: the port the server listens on, or -1 when it did not say in time.
   int ReadPort(Clock::time_point deadline) const {
-    const std::vector<std::uint8_t> bytes = ReadWhenThere(folder_ / "port", deadline);
     int port = -1;
-    if (bytes.size() == sizeof port) std::memcpy(&port, bytes.data(), sizeof port);
+    ReadWhenWhole(folder_ / "port", deadline, [&port](const std::vector<std::uint8_t>& bytes) {
+      if (bytes.size() != sizeof port) return false;
+      std::memcpy(&port, bytes.data(), sizeof port);
+      return true;
+    });
     return port;
   }
 
   // Reads what the copy saw once its match is over. Result: false when its report did not come whole.
   bool ReadReport(Clock::time_point deadline, Side* side) const {
-    const std::vector<std::uint8_t> report = ReadWhenThere(folder_ / "report", deadline);
-    if (report.size() < sizeof(SideSummary)) return false;
-    std::memcpy(&side->summary, report.data(), sizeof side->summary);
-    const auto count = static_cast<std::size_t>(side->summary.snapshotCount);
-    if (report.size() != sizeof(SideSummary) + count * sizeof(Snapshot)) return false;
-    side->snapshots.resize(count);
-    std::memcpy(side->snapshots.data(), report.data() + sizeof(SideSummary), count * sizeof(Snapshot));
-    return true;
+    return ReadWhenWhole(folder_ / "report", deadline, [side](const std::vector<std::uint8_t>& report) {
+      if (report.size() < sizeof(SideSummary)) return false;
+      std::memcpy(&side->summary, report.data(), sizeof side->summary);
+      const auto count = static_cast<std::size_t>(side->summary.snapshotCount);
+      if (report.size() != sizeof(SideSummary) + count * sizeof(Snapshot)) return false;
+      side->snapshots.resize(count);
+      std::memcpy(side->snapshots.data(), report.data() + sizeof(SideSummary), count * sizeof(Snapshot));
+      return true;
+    });
   }
 
   // Waits for the copy to end by itself. Result: its exit status, or -1 when it did not end in time.
