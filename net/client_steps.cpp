@@ -26,7 +26,7 @@ void ClientSendMove(int column, int row) {
 
 int ClientPollMove(RemoteMove* move) {
   net_detail::RoleState& client = ClientState();
-  if (net_detail::ReceiveWaiting(client) == 0) return 0;
+  if (net_detail::ReceiveFrame(client) == 0) return 0;
   // The buffer need not hold a zero byte, so it is drawn from a terminated copy.
   std::array<char, net_detail::kReceiveBufferSize + 1> text{};
   std::copy(client.receiveBuffer.begin(), client.receiveBuffer.end(), text.begin());

@@ -35,7 +35,7 @@ void ServerSendMove(int column, int row) {
 
 int ServerPollMove(RemoteMove* move) {
   net_detail::RoleState& server = ServerState();
-  if (net_detail::ReceiveWaiting(server) == 0) return 0;
+  if (net_detail::ReceiveFrame(server) == 0) return 0;
   return net_detail::DecodeReceivedMove(server, move);
 }
 

@@ -154,6 +154,19 @@ int NetWorkRecv(int handle, void* buffer, int count) {
   return connection->reader.Take(buffer, count);
 }
 
+int GetNetWorkFrameLength(int handle) {
+  Drive();
+  const Connection* connection = Find(handle);
+  return connection == nullptr ? -1 : connection->reader.OldestFrame();
+}
+
+int NetWorkRecvFrame(int handle, void* buffer, int size) {
+  Drive();
+  Connection* connection = Find(handle);
+  if (connection == nullptr || (buffer == nullptr && size != 0)) return -1;
+  return connection->reader.TakeFrame(buffer, size);
+}
+
 int NetWorkSend(int handle, const void* bytes, int count) {
   Drive();
   Connection* connection = Find(handle);

@@ -28,9 +28,19 @@ int NextLostNetWork();
 // Result: payload bytes of completely received frames not yet taken; -1 for a handle naming nothing.
 int GetNetWorkDataLength(int handle);
 
-// Moves count payload bytes, in arrival order, into buffer. Result: 0 on success; -1, taking nothing,
-// when fewer are held, count is negative or the handle names nothing.
+// Moves count payload bytes, in arrival order, into buffer, across the ends of frames. Result: 0 on
+// success; -1, taking nothing, when fewer are held, count is negative or the handle names nothing.
 int NetWorkRecv(int handle, void* buffer, int count);
+
+// Result: the payload bytes of the oldest completely received frame not yet taken (what NetWorkRecv
+// left of it, when it took part), 0 when none waits; -1 for a handle naming nothing. A frame without
+// payload is never reported.
+int GetNetWorkFrameLength(int handle);
+
+// Moves the oldest completely received frame's payload into buffer, at most size bytes, and drops the
+// rest of that frame, so the next call starts at the next frame. Result: the bytes moved; -1, taking
+// nothing, when no whole frame waits, size is negative or the handle names nothing.
+int NetWorkRecvFrame(int handle, void* buffer, int size);
 
 // Queues count bytes as one frame and starts sending it. Result: 0 when queued; -1 when the connection
 // is not, or no longer, established.

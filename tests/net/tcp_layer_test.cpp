@@ -140,6 +140,36 @@ TEST_F(TcpLayerTest, LongStreamKeepsOrderWhileTheReaderFillsAndDrains) {
   EXPECT_TRUE(received == expected);
 }
 
+TEST_F(TcpLayerTest, FramesAreTakenOneAtATimeAndTheRestOfALongOneIsDropped) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  Bytes stream;
+  for (const Bytes& frame :
+       {Frame("abc"), Frame(""), Frame("defgh"), Frame(std::string(300, 'x')), Frame("z")})
+    stream.insert(stream.end(), frame.begin(), frame.end());
+  ASSERT_TRUE(client_.Send(stream));
+  ASSERT_TRUE(ServiceUntil([&] { return GetNetWorkDataLength(handle) == 309; }));
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 3);
+  std::array<char, 257> buffer{};
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), 3);
+  EXPECT_STREQ(buffer.data(), "abc");
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 5) << "a frame without payload is passed over";
+  EXPECT_EQ(Take(handle, 2), "de");
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 3) << "what the byte-wise receive left of the frame";
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), 3);
+  EXPECT_EQ(std::string(buffer.data(), 3), "fgh");
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 300);
+  buffer.fill('\0');
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), 256);
+  EXPECT_EQ(std::string(buffer.data()), std::string(256, 'x'));
+  EXPECT_EQ(GetNetWorkDataLength(handle), 1) << "the rest of the long frame was not dropped";
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), -1), -1);
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), 1);
+  EXPECT_EQ(buffer[0], 'z');
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 0);
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), -1) << "no frame waits";
+}
+
 TEST_F(TcpLayerTest, FrameAtTheLengthCapIsReceived) {
   const int handle = AcceptOneClient();
   ASSERT_GE(handle, 0);
@@ -280,7 +310,9 @@ TEST_F(TcpLayerTest, HandlesThatNameNothingAreRefused) {
   char byte = 0;
   for (const int handle : {-1, 0, 12345}) {
     EXPECT_EQ(GetNetWorkDataLength(handle), -1);
+    EXPECT_EQ(platform::GetNetWorkFrameLength(handle), -1);
     EXPECT_EQ(NetWorkRecv(handle, &byte, 0), -1);
+    EXPECT_EQ(platform::NetWorkRecvFrame(handle, &byte, 1), -1);
     EXPECT_EQ(NetWorkSend(handle, &byte, 1), -1);
     CloseNetWork(handle);
   }
