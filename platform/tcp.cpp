@@ -18,11 +18,12 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kConnectTimeout = std::chrono::milliseconds(2000);
 constexpr auto kCloseFlushTimeout = std::chrono::milliseconds(1000);
 
-// Result: the established connection to address:port, or nullptr.
+// Result: the established outgoing connection that was asked for address:port, or nullptr. The address
+// asked for, not the peer's, is compared: the system may connect an address such as 0.0.0.0 to another.
 Connection* FindEstablished(IPv4Address address, int port) {
   for (Connection& connection : TheLayer().connections) {
-    if (connection.state == LinkState::Established && connection.peerPort == port &&
-        std::memcmp(connection.peer.bytes, address.bytes, sizeof address.bytes) == 0) {
+    if (connection.state == LinkState::Established && !connection.accepted && connection.peerPort == port &&
+        std::memcmp(connection.requested.bytes, address.bytes, sizeof address.bytes) == 0) {
       return &connection;
     }
   }
@@ -77,6 +78,7 @@ int ConnectNetWork(IPv4Address address, int port) {
                                                                  address.bytes[2], address.bytes[3]});
   if (BeginConnect(*connection, asio::ip::tcp::endpoint(ip, static_cast<unsigned short>(port))) != 0)
     return -1;
+  connection->requested = address;
   DriveUntil([connection] { return connection->connectDone; }, Clock::now() + kConnectTimeout);
   if (connection->connectDone && !connection->connectError) return Establish(*connection, false);
   LogLine("TCP: cannot connect to %s: %s", target,

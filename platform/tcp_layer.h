@@ -31,6 +31,7 @@ struct Connection {
   std::optional<asio::ip::tcp::socket> socket;
   IPv4Address peer{};
   int peerPort = 0;
+  IPv4Address requested{};      // the address ConnectNetWork was asked for (outgoing connections)
   bool accepted = false;        // came in through the listening socket
   bool acceptReported = false;  // NextAcceptedNetWork has handed it out
   std::uint64_t lostOrder = 0;  // nonzero while lost and not yet reported

@@ -238,18 +238,37 @@ TEST_F(TcpLayerTest, SendFramesEachCallWithALittleEndianLength) {
   EXPECT_EQ(NetWorkSend(handle, tooBig.data(), 4097), -1);
 }
 
-TEST_F(TcpLayerTest, ConnectReusesTheEstablishedConnection) {
+// The address a connect asks for, which need not be the address the system reports for the peer: Linux
+// connects 0.0.0.0 to 127.0.0.1.
+class ConnectReuseTest : public TcpLayerTest, public ::testing::WithParamInterface<IPv4Address> {};
+
+TEST_P(ConnectReuseTest, ASecondConnectToTheSameAddressReusesTheConnection) {
+  const IPv4Address address = GetParam();
   const PosixSocket server = PosixSocket::Listen();
-  const int first = ConnectNetWork(kLoopback, server.Port());
+  const int first = ConnectNetWork(address, server.Port());
   ASSERT_GE(first, 0);
-  EXPECT_EQ(ConnectNetWork(kLoopback, server.Port()), first);
-  EXPECT_GE(server.Accept().fd(), 0);
+  ASSERT_EQ(NetWorkSend(first, "one", 3), 0);
+  EXPECT_EQ(ConnectNetWork(address, server.Port()), first);
+  ASSERT_EQ(NetWorkSend(first, "two", 3), 0);
+  const PosixSocket peer = server.Accept();
+  ASSERT_GE(peer.fd(), 0);
+  Bytes both = Frame("one");
+  const Bytes second = Frame("two");
+  both.insert(both.end(), second.begin(), second.end());
+  EXPECT_EQ(peer.Read(both.size()), both);
   EXPECT_LT(server.Accept(100ms).fd(), 0) << "a second connection was opened";
 
   CloseNetWork(first);
-  const int second = ConnectNetWork(kLoopback, server.Port());
-  EXPECT_GT(second, first) << "handles are never reused";
+  const int again = ConnectNetWork(address, server.Port());
+  EXPECT_GT(again, first) << "handles are never reused";
 }
+
+std::string AddressName(const ::testing::TestParamInfo<IPv4Address>& address) {
+  return address.param.bytes[0] == 0 ? "Any" : "Loopback";
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ConnectReuseTest, ::testing::Values(kLoopback, IPv4Address{{0, 0, 0, 0}}),
+                         AddressName);
 
 TEST_F(TcpLayerTest, ConnectToAPortNobodyListensOnFailsWithoutWaitingOutTheDeadline) {
   const int port = UnusedPort();
