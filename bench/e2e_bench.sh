@@ -256,10 +256,10 @@ report_quit() {
   median_plain=$(median "${plain[@]}")
   median_burst=$(median "${after_burst[@]}")
   median_connects=$(median "${connects[@]}")
-  figure "server quits: Yes to the notice, client gone" "$median_plain ms" "< 50 ms (a frame, and xdotool)" \
-    "$(awk -v v="$median_plain" 'BEGIN {print (v >= 0 && v < 50) ? "yes" : "NO"}')"
-  figure "server quits: Yes to the notice, after 200 connects" "$median_burst ms" "< 50 ms" \
-    "$(awk -v v="$median_burst" 'BEGIN {print (v >= 0 && v < 50) ? "yes" : "NO"}')"
+  figure "server quits: Yes to the notice, client gone" "$median_plain ms" "<= 16.7 ms (a frame)" \
+    "$(awk -v v="$median_plain" 'BEGIN {print (v >= 0 && v <= 16.7) ? "yes" : "NO"}')"
+  figure "server quits: Yes to the notice, after 200 connects" "$median_burst ms" "<= 16.7 ms" \
+    "$(awk -v v="$median_burst" 'BEGIN {print (v >= 0 && v <= 16.7) ? "yes" : "NO"}')"
   figure "200 plain connects to a server in a match" \
     "$median_connects ms ($(median "${slow[@]}") over 0.5 s)" "< 1000 ms" \
     "$(awk -v v="$median_connects" 'BEGIN {print v < 1000 ? "yes" : "NO"}')"

@@ -6,7 +6,8 @@
 //   quit_probe burst PORT COUNT     connects COUNT times, one after another, then closes them all;
 //                                   prints the milliseconds of the connects and how many took > 0.5 s
 //   quit_probe notice WINDOW        notes the window's strip where the notice goes, releases Return
-//                                   (xdotool) and prints the milliseconds until the strip changes
+//                                   (xdotool) and prints the milliseconds from the release's arrival
+//                                   until the strip changes
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <arpa/inet.h>
@@ -110,38 +111,52 @@ int Differing(const Strip& a, const Strip& b) {
   return differing;
 }
 
-// Result: 0 when xdotool released Return.
-int ReleaseReturn() {
+// Starts xdotool releasing Return. Result: its process id, or -1.
+pid_t StartReleasingReturn() {
   char program[] = "xdotool";
   char keyup[] = "keyup";
   char key[] = "Return";
   char* arguments[] = {program, keyup, key, nullptr};
   pid_t child = 0;
-  if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0) return 1;
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+  return posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) == 0 ? child : -1;
 }
 
-// Result: 0 when the notice appeared within 20 s.
+// Result: true when the display has delivered a key release on the window to this client too (the X
+// server sends it to every client that asked, the game among them).
+bool ReleaseSeen(Display* display) {
+  bool seen = false;
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    seen = seen || event.type == KeyRelease;
+  }
+  return seen;
+}
+
+// Result: 0 when the notice appeared within 20 s of the release. The stopwatch starts when the release
+// reaches this client, so xdotool's own start-up is not counted.
 int Notice(Window window) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 1;
+  XSelectInput(display, window, KeyReleaseMask);
   const Strip before = Strip::Take(display, window);
-  const std::int64_t released = Now();
-  if (ReleaseReturn() != 0) return 1;
+  const pid_t xdotool = StartReleasingReturn();
   // The notice's text covers far more pixels than a stray change would.
   constexpr int kNoticePixels = 50;
-  while (Now() - released < 20'000'000'000) {
-    if (Differing(before, Strip::Take(display, window)) > kNoticePixels) {
-      std::printf("%.1f\n", Milliseconds(Now() - released));
-      XCloseDisplay(display);
-      return 0;
-    }
-    usleep(1000);
+  const std::int64_t started = Now();
+  std::int64_t released = 0;
+  double took = -1;
+  while (xdotool > 0 && took < 0 && Now() - started < 20'000'000'000) {
+    if (released == 0 && ReleaseSeen(display)) released = Now();
+    if (released != 0 && Differing(before, Strip::Take(display, window)) > kNoticePixels)
+      took = Milliseconds(Now() - released);
+    usleep(500);
   }
   XCloseDisplay(display);
-  return 1;
+  if (xdotool > 0) waitpid(xdotool, nullptr, 0);
+  if (took < 0) return 1;
+  std::printf("%.1f\n", took);
+  return 0;
 }
 
 }  // namespace

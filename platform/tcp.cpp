@@ -107,7 +107,10 @@ int ListenNetWork(int port) {
   layer.acceptor->open(endpoint.protocol(), error);
   if (!error) layer.acceptor->set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
   if (!error) layer.acceptor->bind(endpoint, error);
-  if (!error) layer.acceptor->listen(5, error);
+  // The system's largest backlog: a burst of connects waits in the kernel's queue until the next service
+  // accepts (and closes what is over the caps). With a short queue the system drops the handshakes that
+  // find it full, and each such client tries again only a second later.
+  if (!error) layer.acceptor->listen(asio::socket_base::max_listen_connections, error);
   if (error) {
     LogLine("TCP: cannot listen on port %d: %s", port, error.message().c_str());
     asio::error_code ignored;
@@ -210,6 +213,11 @@ void CloseAllNetWork() {
 
 void ServiceNetwork() {
   Drive();
+  TheLayer().newsSeen = TheLayer().news;
+}
+
+int NetworkNewsWaiting() {
+  return TheLayer().news != TheLayer().newsSeen ? 1 : 0;
 }
 
 int NetworkWaitDescriptors(int* fds, int max) {

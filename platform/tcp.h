@@ -15,8 +15,9 @@ struct IPv4Address {
 // Blocks at most 2000 ms (a refusal may come sooner). Result: the connection's handle, or -1.
 int ConnectNetWork(IPv4Address address, int port);
 
-// Starts listening on all local addresses (backlog 5); from then on incoming connections are accepted
-// by the layer itself. Result: 0 when listening, -1 when it could not start (logged).
+// Starts listening on all local addresses (the system's largest backlog); from then on incoming
+// connections are accepted by the layer itself. Result: 0 when listening, -1 when it could not start
+// (logged).
 int ListenNetWork(int port);
 
 // Result: the handle of an accepted connection not reported before (each is reported once), or -1.
@@ -53,8 +54,15 @@ void CloseNetWork(int handle);
 // Closes every connection and stops listening (used when the layer shuts down).
 void CloseAllNetWork();
 
-// Reads arrived data, accepts incoming connections and notes closed ones, without blocking.
+// Reads arrived data, accepts incoming connections and notes closed ones, without blocking. What it
+// gathers, and all news before it, counts as seen (see NetworkNewsWaiting).
 void ServiceNetwork();
+
+// Result: 1 when an operation other than ServiceNetwork has gathered news since the latest
+// ServiceNetwork: a connection accepted or lost, or a frame completed. No socket is left to wake a wait
+// for such news, so a wait about to sleep returns instead. Each piece of news counts once, whether or
+// not the program ever asks for it, so reports nobody reads cannot keep an idle wait awake.
+int NetworkNewsWaiting();
 
 // Writes up to max file descriptors the network waits on (listening and connected sockets) into fds.
 // Result: how many were written. Lets an idle pump sleep until the network has something to say.

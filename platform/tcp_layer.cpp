@@ -114,8 +114,10 @@ void StartReading(Connection& connection) {
       MarkLost(connection, error == asio::error::eof ? "closed by the peer" : error.message().c_str());
       return;
     }
+    const int waitingBefore = connection.reader.Waiting();
     const FrameReader::Status status =
         connection.reader.Feed(connection.staging.data(), static_cast<int>(count));
+    if (connection.reader.Waiting() > waitingBefore) ++TheLayer().news;
     if (status == FrameReader::Status::Oversize) {
       LogLine("TCP: connection %d from %s announced a frame of %u bytes (limit %d)", connection.handle,
               PeerText(connection), connection.reader.RejectedLength(), kMaxFramePayload);
@@ -158,6 +160,7 @@ void MarkLost(Connection& connection, const char* why) {
   connection.sendQueue.Clear();
   connection.state = LinkState::Lost;
   connection.lostOrder = TheLayer().nextLostOrder++;
+  ++TheLayer().news;
 }
 
 void Release(Connection& connection) {
@@ -189,6 +192,7 @@ int Establish(Connection& connection, bool accepted) {
   connection.readBudget = kReadsPerService;
   connection.reader.Clear();
   connection.sendQueue.Clear();
+  if (accepted) ++TheLayer().news;
   StartReading(connection);
   return connection.handle;
 }

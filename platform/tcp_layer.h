@@ -57,6 +57,10 @@ struct Layer {
   std::array<Connection, kMaxConnections> connections;
   int nextHandle = 0;
   std::uint64_t nextLostOrder = 1;
+  // News for the program: connections accepted or lost (each a new report) and frames completed, counted
+  // as they happen; newsSeen is the count at the end of the latest ServiceNetwork.
+  std::uint64_t news = 0;
+  std::uint64_t newsSeen = 0;
 };
 
 Layer& TheLayer();

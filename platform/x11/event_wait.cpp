@@ -37,7 +37,8 @@ void AddNetwork(Watched& watched) {
 void WaitForActivity(int timeoutMs) {
   Display* display = XDisplay();
   if (display == nullptr || QuitRequested()) return;
-  if (XPending(display) > 0) return;  // flushes the requests too
+  if (XPending(display) > 0) return;      // flushes the requests too
+  if (NetworkNewsWaiting() != 0) return;  // gathered outside the pump: no socket would wake the wait
   Watched watched;
   watched.Add(ConnectionNumber(display));
   watched.Add(QuitSignalDescriptor());

@@ -4,9 +4,9 @@
 
 namespace tavolen::platform::x11 {
 
-// Returns at once when display events are already queued; otherwise sends what is buffered to the display
-// and sleeps until the display connection, a pad, a network socket or the quit signal has something to
-// read, or timeoutMs have passed.
+// Returns at once when display events or network news are already waiting; otherwise sends what is
+// buffered to the display and sleeps until the display connection, a pad, a network socket or the quit
+// signal has something to read, or timeoutMs have passed.
 void WaitForActivity(int timeoutMs);
 
 }  // namespace tavolen::platform::x11

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -411,6 +412,48 @@ TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   EXPECT_EQ(peer_.Read(21), MoveFrame(localCell / kBoardSide, localCell % kBoardSide))
       << "the reply went elsewhere";
   EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+TEST_F(HostilePeerTest, AfterYesTheServerShowsTheNoticeWithinOnePumpThoughManyLossesAreQueued) {
+  ASSERT_NO_FATAL_FAILURE(StartServerCopy());
+  // Connections the server never reads, then its own client, all gone before its player quits: every
+  // loss waits as a report, the server's own the newest.
+  std::vector<PosixSocket> others;
+  for (int i = 0; i < 5; ++i) others.push_back(PosixSocket::Connect(port_));
+  std::array<int, 16> fds{};
+  const auto watched = [&fds] { return platform::NetworkWaitDescriptors(fds.data(), 16); };
+  ASSERT_TRUE(RunFramesUntil([&] { return watched() == 7; })) << "the listener and six connections";
+  others.clear();
+  ASSERT_TRUE(RunFramesUntil([&] { return watched() == 2; }));
+  peer_ = PosixSocket();
+  ASSERT_TRUE(RunFramesUntil([&] { return watched() == 1; }));
+
+  int pumps = 0;
+  int pumpsAtYes = -1;
+  int pumpsAtNotice = -1;
+  const auto deadline = Clock::now() + 5s;
+  headless::GetHooks().pump = [&pumps, deadline] {
+    ++pumps;
+    if (Clock::now() > deadline) headless::CloseWindow();
+  };
+  headless::GetHooks().answer = [&](const char*, const char* text, platform::Buttons) {
+    if (std::string(text) != Quit()) return platform::kIdNo;
+    pumpsAtYes = pumps;
+    return platform::kIdYes;
+  };
+  headless::GetHooks().afterPresent = [&](int) {
+    const platform::DrawList& texts = headless::LastPresented();
+    for (int i = 0; i < texts.Count(); ++i) {
+      if (std::string(texts[i].text) == "切断しました" && pumpsAtNotice == -1) pumpsAtNotice = pumps;
+    }
+  };
+  HoldKey(platform::kKeyEscape);
+  while (RunFrame() == 1) {
+  }
+  WaitForDisconnect();
+  ASSERT_NE(pumpsAtYes, -1);
+  ASSERT_NE(pumpsAtNotice, -1) << "no notice";
+  EXPECT_LE(pumpsAtNotice - pumpsAtYes, 1);
 }
 
 TEST_F(HostilePeerTest, AServerGoneBeforeTheFirstMoveLeavesTheClientWaiting) {

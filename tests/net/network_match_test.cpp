@@ -47,7 +47,8 @@ class NetworkMatchTest : public ::testing::Test {
     board = Board{};
     // A step that waits forever would hang the suite: the window closes after a few seconds instead.
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    headless::GetHooks().pump = [deadline] {
+    headless::GetHooks().pump = [this, deadline] {
+      ++pumps_;
       if (std::chrono::steady_clock::now() > deadline) headless::CloseWindow();
     };
   }
@@ -81,6 +82,7 @@ class NetworkMatchTest : public ::testing::Test {
     return nullptr;
   }
 
+  int pumps_ = 0;  // ProcessMessage calls so far
   net_detail::RoleState& client_ = net_detail::ClientState();
   net_detail::RoleState& server_ = net_detail::ServerState();
   ScratchWorkingDirectory directory_;
@@ -260,6 +262,7 @@ TEST_F(NetworkMatchTest, ServerTakesTheFirstClientAndWaitsForItToGo) {
   PosixSocket later = PosixSocket::Connect(port);
   WaitForClient();
   ASSERT_NE(server_.handle, -1);
+  EXPECT_EQ(pumps_, 0) << "the wait pumped (and might have slept) with its client already there";
 
   ASSERT_TRUE(first.Send(MoveFrame(2, 3)));
   ASSERT_TRUE(Waits(server_, 17));

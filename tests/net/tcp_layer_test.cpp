@@ -170,6 +170,55 @@ TEST_F(TcpLayerTest, FramesAreTakenOneAtATimeAndTheRestOfALongOneIsDropped) {
   EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), -1) << "no frame waits";
 }
 
+// Calls done() every millisecond, for at most 3 s, without ServiceNetwork: only the operations done()
+// calls service the layer. Result: the last value of done().
+template <typename Done>
+bool WithoutTheServiceUntil(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+TEST_F(TcpLayerTest, NewsGatheredOutsideTheServiceCountsOnceWhetherAskedForOrNot) {
+  ASSERT_EQ(ListenNetWork(0), 0);
+  platform::ServiceNetwork();
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
+  client_ = PosixSocket::Connect(LayerListeningPort());
+  // Any other operation services the layer too; the accept it makes is news until the next service.
+  std::array<int, 4> fds{};
+  ASSERT_TRUE(WithoutTheServiceUntil([&] {
+    GetNetWorkDataLength(-1);
+    return platform::NetworkWaitDescriptors(fds.data(), 4) == 2;
+  }));
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 1) << "asking took the news away";
+  platform::ServiceNetwork();
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
+  GetNetWorkDataLength(-1);
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 0) << "an accept nobody asked for counted again";
+
+  // A frame that completes inside an operation is news; one that completes inside the service is not.
+  const int handle = NextAcceptedNetWork();
+  ASSERT_GE(handle, 0);
+  ASSERT_TRUE(client_.Send(Frame("one")));
+  ASSERT_TRUE(WithoutTheServiceUntil([&] { return GetNetWorkDataLength(handle) == 3; }));
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 1);
+  platform::ServiceNetwork();
+  ASSERT_TRUE(client_.Send(Frame("two")));
+  std::this_thread::sleep_for(20ms);
+  platform::ServiceNetwork();
+  EXPECT_EQ(GetNetWorkDataLength(handle), 6);
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
+
+  client_ = PosixSocket();
+  int lost = -1;
+  ASSERT_TRUE(WithoutTheServiceUntil([&] { return (lost = NextLostNetWork()) != -1; }));
+  EXPECT_EQ(lost, handle);
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 1);
+}
+
 TEST_F(TcpLayerTest, FrameAtTheLengthCapIsReceived) {
   const int handle = AcceptOneClient();
   ASSERT_GE(handle, 0);
