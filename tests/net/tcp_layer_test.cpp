@@ -388,6 +388,40 @@ TEST_F(TcpLayerTest, HandlesThatNameNothingAreRefused) {
   EXPECT_EQ(NextLostNetWork(), -1);
 }
 
+TEST_F(TcpLayerTest, TheListenerTakesAnIPv6ClientAndAnIPv4Client) {
+  ASSERT_EQ(ListenNetWork(0), 0);
+  const int port = LayerListeningPort();
+  PosixSocket six = PosixSocket::ConnectIPv6(port);
+  PosixSocket four = PosixSocket::Connect(port);
+  ASSERT_GE(six.fd(), 0);
+  ASSERT_GE(four.fd(), 0);
+  std::vector<int> accepted;
+  ASSERT_TRUE(ServiceUntil([&] {
+    for (int handle; (handle = NextAcceptedNetWork()) != -1;) accepted.push_back(handle);
+    return accepted.size() == 2;
+  }));
+  // Each carries its frames both ways.
+  ASSERT_TRUE(six.Send(Frame("six")));
+  ASSERT_TRUE(four.Send(Frame("four")));
+  ASSERT_TRUE(ServiceUntil(
+      [&] { return GetNetWorkDataLength(accepted[0]) + GetNetWorkDataLength(accepted[1]) == 7; }));
+  for (const int handle : accepted) ASSERT_EQ(NetWorkSend(handle, "ok", 2), 0);
+  EXPECT_EQ(six.Read(6), Frame("ok"));
+  EXPECT_EQ(four.Read(6), Frame("ok"));
+  // The log names the IPv4 client in its IPv4 form, not as an IPv4-mapped IPv6 address.
+  const int fourLogged = LogMentions(" with 127.0.0.1:");
+  const int sixLogged = LogMentions(" with [::1]:");
+  six = PosixSocket();
+  four = PosixSocket();
+  int lost = 0;
+  ASSERT_TRUE(ServiceUntil([&] {
+    while (NextLostNetWork() != -1) ++lost;
+    return lost == 2;
+  }));
+  EXPECT_EQ(LogMentions(" with 127.0.0.1:"), fourLogged + 1);
+  EXPECT_EQ(LogMentions(" with [::1]:"), sixLogged + 1);
+}
+
 TEST_F(TcpLayerTest, ListeningOnATakenPortFailsAndIsLogged) {
   const PosixSocket taken = PosixSocket::Listen();
   const int loggedBefore = LogMentions("cannot listen");
