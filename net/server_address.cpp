@@ -1,6 +1,7 @@
 #include "net/server_address.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -89,7 +90,7 @@ bool IsHostName(const char* text, const char* end) {
       if (!IsLetterOrDigit(*at) && *at != '-') return false;
       continue;
     }
-    const long length = at - label;
+    const std::ptrdiff_t length = at - label;
     if (length < 1 || length > 63 || *label == '-' || at[-1] == '-') return false;
     if (at == end && IsNumber(label, at)) return false;
     label = at + 1;

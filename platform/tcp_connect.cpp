@@ -123,9 +123,11 @@ int ConnectToAny(const Addresses& addresses, int port, Clock::time_point deadlin
   for (int i = 0; i < addresses.count; ++i) {
     const asio::ip::tcp::endpoint endpoint(addresses.list[static_cast<std::size_t>(i)],
                                            static_cast<unsigned short>(port));
-    char shown[96];
-    FormatEndpoint(shown, sizeof shown, endpoint);
-    if (addresses.count > 1) why.Add(i == 0 ? "%s: " : "; %s: ", shown);
+    if (addresses.count > 1) {
+      char shown[96];
+      FormatEndpoint(shown, sizeof shown, endpoint);
+      why.Add(i == 0 ? "%s: " : "; %s: ", shown);
+    }
     Connection* connection = FreeSlot();
     if (connection == nullptr) {
       why.Add("%s", "too many connections held");
