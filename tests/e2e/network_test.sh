@@ -82,6 +82,10 @@ play() {
 }
 
 [[ -z "$(listening_inodes)" ]] || fail "something already listens on port $GAME_PORT"
+if [[ "$ADDRESS" == *:* ]] && ! grep -q '^0\{31\}1 ' /proc/net/if_inet6 2>/dev/null; then
+  echo "SKIP: the system has no IPv6 loopback address"
+  exit 77
+fi
 
 start_display
 SERVER_DISPLAY=$DISPLAY

@@ -41,7 +41,7 @@ struct NameCase {
   const char* name;
   const char* line;  // the first line of IP.dat
   Resolver resolver;
-  bool peerIPv6Only;   // the peer listens on ::1 alone, else on IPv6 and IPv4
+  bool peerIPv6Only;   // the peer listens on ::1 alone, else on IPv6 and IPv4 (the case needs ::1)
   bool reaches;        // the move reaches the peer and the client keeps the connection
   const char* logged;  // a word of the one log line the connect leaves, or nullptr for none
   int resolutions;     // how often the stand-in resolver is asked
@@ -106,6 +106,8 @@ class HostNameTest : public ::testing::TestWithParam<NameCase> {
 
 TEST_P(HostNameTest, TheFirstMoveReachesThePeerOrTheLogSaysWhyWithinTheDeadline) {
   const NameCase& entry = GetParam();
+  const bool needsIPv6 = entry.peerIPv6Only || std::strchr(entry.line, ':') != nullptr;
+  if (needsIPv6 && !HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
   const PosixSocket peer = PosixSocket::ListenOnBothFamilies(entry.peerIPv6Only);
   ASSERT_GE(peer.fd(), 0);
   SetMatchPort(peer.Port());

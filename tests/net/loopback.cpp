@@ -108,6 +108,7 @@ PosixSocket PosixSocket::Listen(int backlog) {
 
 PosixSocket PosixSocket::ListenOnBothFamilies(bool ipv6Only) {
   PosixSocket socket(::socket(AF_INET6, SOCK_STREAM, 0));
+  if (socket.fd_ < 0 && !ipv6Only) return Listen();  // a system without IPv6 at all
   const int only = ipv6Only ? 1 : 0;
   sockaddr_in6 address{};
   address.sin6_family = AF_INET6;
@@ -193,6 +194,14 @@ bool PosixSocket::SeesClosed(std::chrono::milliseconds limit) const {
     if (step < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return true;
   }
   return false;
+}
+
+bool HasIPv6Loopback() {
+  const PosixSocket probe(::socket(AF_INET6, SOCK_STREAM, 0));
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  return probe.fd() >= 0 && ::bind(probe.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
 }
 
 int UnusedPort() {

@@ -389,6 +389,7 @@ TEST_F(TcpLayerTest, HandlesThatNameNothingAreRefused) {
 }
 
 TEST_F(TcpLayerTest, TheListenerTakesAnIPv6ClientAndAnIPv4Client) {
+  if (!HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
   ASSERT_EQ(ListenNetWork(0), 0);
   const int port = LayerListeningPort();
   PosixSocket six = PosixSocket::ConnectIPv6(port);
