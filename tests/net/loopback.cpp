@@ -33,6 +33,15 @@ bool ReadableSoon(int fd) {
   return ::poll(&entry, 1, 2) > 0;
 }
 
+// Result: the port a socket is bound to, of either family, or -1.
+int BoundPort(int fd) {
+  sockaddr_storage bound{};
+  socklen_t size = sizeof bound;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return -1;
+  if (bound.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port);
+  return ntohs(reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+}
+
 }  // namespace
 
 Bytes Frame(const Bytes& payload) {
@@ -69,9 +78,7 @@ int LayerListeningPort() {
     socklen_t size = sizeof listening;
     const int fd = fds[static_cast<unsigned>(i)];
     if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) continue;
-    sockaddr_in bound{};
-    socklen_t boundSize = sizeof bound;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundSize) == 0) return ntohs(bound.sin_port);
+    return BoundPort(fd);
   }
   return -1;
 }
@@ -99,6 +106,31 @@ PosixSocket PosixSocket::Listen(int backlog) {
   return socket;
 }
 
+PosixSocket PosixSocket::ListenOnBothFamilies(bool ipv6Only) {
+  PosixSocket socket(::socket(AF_INET6, SOCK_STREAM, 0));
+  if (socket.fd_ < 0 && !ipv6Only) return Listen();  // a system without IPv6 at all
+  const int only = ipv6Only ? 1 : 0;
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = ipv6Only ? in6addr_loopback : in6addr_any;
+  if (::setsockopt(socket.fd_, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof only) != 0 ||
+      ::bind(socket.fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(socket.fd_, 16) != 0) {
+    return PosixSocket();
+  }
+  return socket;
+}
+
+PosixSocket PosixSocket::ConnectIPv6(int port) {
+  PosixSocket socket(::socket(AF_INET6, SOCK_STREAM, 0));
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_port = htons(static_cast<std::uint16_t>(port));
+  address.sin6_addr = in6addr_loopback;
+  if (::connect(socket.fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return PosixSocket();
+  return socket;
+}
+
 PosixSocket PosixSocket::Connect(int port) {
   PosixSocket socket(::socket(AF_INET, SOCK_STREAM, 0));
   sockaddr_in address = Loopback(port);
@@ -117,10 +149,7 @@ PosixSocket PosixSocket::StartConnect(int port) {
 }
 
 int PosixSocket::Port() const {
-  sockaddr_in bound{};
-  socklen_t size = sizeof bound;
-  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return -1;
-  return ntohs(bound.sin_port);
+  return BoundPort(fd_);
 }
 
 PosixSocket PosixSocket::Accept(std::chrono::milliseconds limit) const {
@@ -165,6 +194,14 @@ bool PosixSocket::SeesClosed(std::chrono::milliseconds limit) const {
     if (step < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return true;
   }
   return false;
+}
+
+bool HasIPv6Loopback() {
+  const PosixSocket probe(::socket(AF_INET6, SOCK_STREAM, 0));
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  return probe.fd() >= 0 && ::bind(probe.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
 }
 
 int UnusedPort() {

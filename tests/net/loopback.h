@@ -37,8 +37,13 @@ class PosixSocket {
 
   // A socket listening on 127.0.0.1 on a port the system picks, with this accept backlog.
   static PosixSocket Listen(int backlog = 16);
+  // A socket listening on ::1 on a port the system picks, taking IPv4 clients on 127.0.0.1 too unless
+  // ipv6Only (on 127.0.0.1 alone where the system has no IPv6 at all).
+  static PosixSocket ListenOnBothFamilies(bool ipv6Only = false);
   // A socket connected (blocking) to 127.0.0.1:port; fd() is -1 when the connect failed.
   static PosixSocket Connect(int port);
+  // A socket connected (blocking) to [::1]:port; fd() is -1 when the connect failed.
+  static PosixSocket ConnectIPv6(int port);
   // A socket whose connect to 127.0.0.1:port was only started (non-blocking).
   static PosixSocket StartConnect(int port);
 
@@ -62,5 +67,9 @@ class PosixSocket {
 
 // A port that nobody listens on right now.
 int UnusedPort();
+
+// Result: true when the system has the IPv6 loopback address ::1 (a container may have IPv6 switched
+// off); the tests that need it are skipped without it.
+bool HasIPv6Loopback();
 
 }  // namespace tavolen::testing
