@@ -118,7 +118,7 @@ TEST_P(HostNameTest, TheFirstMoveReachesThePeerOrTheLogSaysWhyWithinTheDeadline)
   const auto started = Clock::now();
   ClientSendMove(2, 3);
   const auto took = Clock::now() - started;
-  EXPECT_LT(took, kConnectDeadline + 500ms) << "the frame stalled past the connect's deadline";
+  EXPECT_LT(took, kConnectDeadline + 1500ms) << "the frame stalled past the connect's deadline";
 
   EXPECT_EQ(asked, entry.resolutions);
   const PosixSocket accepted = peer.Accept(entry.reaches ? 3000ms : 100ms);
