@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The real game under Xvfb: start-up time, idle CPU on the board screen, peak RSS of a whole game played
-# with mouse clicks, and frame pacing of the window backend (pacer_bench). Each figure is the median of
-# RUNS runs. Prints one FIGURE line per figure, like the other benchmarks.
+# The real game under Xvfb: start-up time, idle CPU on the board screen, peak RSS of a whole game played
+# with mouse clicks, frame pacing of the window backend (pacer_bench), and the server's way out of a
+# network match (a burst of plain connects, the time from Yes on the quit box to the disconnection
+# notice). Each figure is the median of RUNS runs. Prints one FIGURE line per figure, like the other
+# benchmarks.
 #   bench/e2e_bench.sh BUILD_DIR [RUNS [FIGURE...]]
-#     FIGURE: start-up idle rss pacing pacing-scale-2 (default: all); pacing-scale-2 runs the pacing on a
-#     1920x1440 display whose Xft.dpi of 192 asks for a window twice the size.
-# BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench}; PICTURES may name the
-# pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working folder with screenshots.
+#     FIGURE: start-up idle rss pacing pacing-scale-2 quit (default: all); pacing-scale-2 runs the pacing
+#     on a 1920x1440 display whose Xft.dpi of 192 asks for a window twice the size.
+# BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench,quit_probe}; PICTURES may name
+# the pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working folder with
+# screenshots. The quit figures need the game's port 50091 free (run them in a network namespace of
+# their own, `unshare -n`, where others may be using it).
 # GAME=/usr/games/tavolen measures the installed game instead: its launcher makes the working folder the
 # game's own folder (through XDG_DATA_HOME) and links the installed pictures there itself.
 # GAME_COMMAND runs another build of the game (e.g. "/usr/lib/wine/wine64 /path/tavolen.exe"); then
@@ -16,7 +21,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-7}
 shift $(($# < 2 ? $# : 2))
-wanted=" ${*:-start-up idle rss pacing pacing-scale-2} "
+wanted=" ${*:-start-up idle rss pacing pacing-scale-2 quit} "
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
 pictures=${PICTURES:-$root/pictures}
@@ -190,6 +195,89 @@ run_pacer() {
   grep '^FIGURE' "$work/pacer.log"
 }
 
+readonly GAME_PORT=50091
+
+# Result (status): 0 when a socket listens on the game's port.
+game_port_listening() {
+  local hex
+  hex=$(printf ':%04X' "$GAME_PORT")
+  awk -v port="$hex" '$2 ~ port"$" && $4 == "0A" { found = 1 } END { exit !found }' /proc/net/tcp \
+    /proc/net/tcp6 2>/dev/null
+}
+
+# One server's way out of a match. The game becomes the server, a plain client (quit_probe hold) plays
+# Black's first move; with BURST > 0 that many plain connects follow and are closed again; then the
+# client leaves, and the server's player answers Yes on the quit box. Prints the milliseconds from the
+# release of Return to the notice, then those of the burst's connects and how many of them took > 0.5 s.
+measure_quit() {
+  local burst=$1 fifo=$work/hold.fifo
+  start_game
+  focus_game
+  press Return
+  press Up Return
+  press Down Return
+  for _ in $(seq 50); do
+    game_port_listening && break
+    sleep 0.1
+  done
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  "$build/bench/quit_probe" hold "$GAME_PORT" <"$fifo" >"$work/hold.out" &
+  local hold_pid=$!
+  exec 9>"$fifo"
+  for _ in $(seq 50); do
+    grep -q held "$work/hold.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q held "$work/hold.out" || note "quit: the client could not connect"
+  sleep 0.5
+  local connects="- - -"
+  ((burst > 0)) && connects=$("$build/bench/quit_probe" burst "$GAME_PORT" "$burst")
+  exec 9>&-
+  wait "$hold_pid" || true
+  sleep 1
+  press Escape
+  sleep 0.3
+  xdotool keydown Return
+  sleep 0.1
+  local notice
+  notice=$("$build/bench/quit_probe" notice "$window") || notice=-1
+  import -window "$window" "$work/quit-notice-$burst.png"
+  press space
+  stop_game
+  echo "$notice ${connects% *}"
+}
+
+report_quit() {
+  if game_port_listening; then
+    note "quit: something listens on port $GAME_PORT already; run the benchmark in its own network namespace"
+    return 0
+  fi
+  local plain=() after_burst=() connects=() slow=() i result
+  for ((i = 1; i <= runs; i++)); do
+    result=$(measure_quit 0)
+    plain+=("${result%% *}")
+    result=$(measure_quit 200)
+    read -r notice took late <<<"$result"
+    after_burst+=("$notice")
+    connects+=("$took")
+    slow+=("$late")
+  done
+  note "quit: Yes to notice (ms), client gone first: ${plain[*]}; after a burst: ${after_burst[*]}"
+  note "quit: 200 plain connects (ms): ${connects[*]}; of them slower than 0.5 s: ${slow[*]}"
+  local median_plain median_burst median_connects
+  median_plain=$(median "${plain[@]}")
+  median_burst=$(median "${after_burst[@]}")
+  median_connects=$(median "${connects[@]}")
+  figure "server quits: Yes to the notice, client gone" "$median_plain ms" "<= 16.7 ms (a frame)" \
+    "$(awk -v v="$median_plain" 'BEGIN {print (v >= 0 && v <= 16.7) ? "yes" : "NO"}')"
+  figure "server quits: Yes to the notice, after 200 connects" "$median_burst ms" "<= 16.7 ms" \
+    "$(awk -v v="$median_burst" 'BEGIN {print (v >= 0 && v <= 16.7) ? "yes" : "NO"}')"
+  figure "200 plain connects to a server in a match" \
+    "$median_connects ms ($(median "${slow[@]}") over 0.5 s)" "< 1000 ms" \
+    "$(awk -v v="$median_connects" 'BEGIN {print v < 1000 ? "yes" : "NO"}')"
+}
+
 main() {
   [[ -x "${game_command[0]}" ]] || { note "no game at ${game_command[0]}"; exit 1; }
   [[ -f "$pictures/back.png" ]] || note "no pictures in $pictures; the game runs without them"
@@ -209,6 +297,7 @@ main() {
   [[ "$wanted" == *" rss "* ]] && report_peak_rss
   [[ "$wanted" == *" pacing "* ]] && report_pacing
   [[ "$wanted" == *" pacing-scale-2 "* ]] && report_scaled_pacing
+  [[ "$wanted" == *" quit "* ]] && report_quit
   return 0
 }
 

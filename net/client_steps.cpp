@@ -13,12 +13,14 @@ using net_detail::ClientState;
 
 void ClientSendMove(int column, int row) {
   net_detail::RoleState& client = ClientState();
-  platform::IPv4Address address{};
-  if (ReadServerAddress(&address) == 0) {
+  ServerAddress server;
+  if (ReadServerAddress(&server) == 0) {
     client.handle = -1;
     return;
   }
-  client.handle = platform::ConnectNetWork(address, net_detail::MatchPort());
+  const int port = net_detail::MatchPort();
+  client.handle = server.host[0] == '\0' ? platform::ConnectNetWork(server.ipv4, port)
+                                         : platform::ConnectNetWork(server.host.data(), port);
   if (client.handle == -1) return;
   const auto message = EncodeMoveMessage(column, row);
   platform::NetWorkSend(client.handle, message.data(), kMoveMessageSize);
@@ -26,7 +28,7 @@ void ClientSendMove(int column, int row) {
 
 int ClientPollMove(RemoteMove* move) {
   net_detail::RoleState& client = ClientState();
-  if (net_detail::ReceiveWaiting(client) == 0) return 0;
+  if (net_detail::ReceiveFrame(client) == 0) return 0;
   // The buffer need not hold a zero byte, so it is drawn from a terminated copy.
   std::array<char, net_detail::kReceiveBufferSize + 1> text{};
   std::copy(client.receiveBuffer.begin(), client.receiveBuffer.end(), text.begin());

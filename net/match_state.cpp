@@ -28,13 +28,12 @@ int MatchPort() {
   return matchPort;
 }
 
-int ReceiveWaiting(RoleState& role) {
+int ReceiveFrame(RoleState& role) {
   if (role.handle == -1) return 0;
-  const int waiting = platform::GetNetWorkDataLength(role.handle);
-  if (waiting <= 0) return 0;
-  const int taken = std::min(waiting, kMoveMessageSize);
-  if (platform::NetWorkRecv(role.handle, role.receiveBuffer.data(), taken) != 0) return 0;
-  return taken;
+  if (platform::GetNetWorkFrameLength(role.handle) <= 0) return 0;
+  const int taken = platform::NetWorkRecvFrame(role.handle, role.receiveBuffer.data(),
+                                               static_cast<int>(role.receiveBuffer.size()));
+  return std::max(taken, 0);
 }
 
 int DecodeReceivedMove(const RoleState& role, RemoteMove* move) {

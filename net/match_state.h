@@ -22,11 +22,11 @@ RoleState& ServerState();
 // Result: the port the steps use (kGamePort unless a test chose another).
 int MatchPort();
 
-// Takes the payload of one move message (17 bytes, or fewer when fewer wait) from the role's handle into
-// the start of its receive buffer; later messages wait for the next poll. After a pass one side moves
-// twice in a row, so two messages can be waiting at one poll, and neither may be lost.
-// Result: the number of bytes taken, 0 when none waited or there is no connection.
-int ReceiveWaiting(RoleState& role);
+// Takes the oldest whole frame waiting on the role's handle into the start of its receive buffer: at most
+// the buffer's 256 bytes, the rest of a longer frame is dropped; later frames wait for the next poll.
+// After a pass one side moves twice in a row, so two messages can be waiting at one poll, and neither
+// may be lost. Result: the number of bytes taken, 0 when no frame waited or there is no connection.
+int ReceiveFrame(RoleState& role);
 
 // Decodes bytes 0 and 1 of the receive buffer. Result: 1 when the move lies on the board on an Empty
 // cell (written to *move), else 0 (logged).

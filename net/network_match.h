@@ -26,9 +26,11 @@ void ClientSendMove(int column, int row);
 // Server: sends the move on the server's handle, unless it is -1.
 void ServerSendMove(int column, int row);
 
-// Client, once per frame while White is to move: takes every waiting payload byte, draws the receive
-// buffer at (0, 0) and presents at once. Result: 1 when the move it carries may be applied (written to
-// *move); 0 when nothing waited or the move lies off the board or on an occupied cell (logged).
+// Client, once per frame while White is to move: takes the oldest whole frame that has arrived (at most
+// the 256 bytes of the receive buffer; the rest of a longer frame is dropped, and later frames wait for
+// later polls), draws the receive buffer at (0, 0) and presents at once. Result: 1 when the move it
+// carries may be applied (written to *move); 0 when no frame waited or the move lies off the board or
+// on an occupied cell (logged).
 int ClientPollMove(RemoteMove* move);
 
 // Server, once per frame while Black is to move: as ClientPollMove, without drawing.

@@ -1,6 +1,7 @@
 #include "net/server_address.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -57,7 +58,91 @@ int ParseServerAddress(const char* line, platform::IPv4Address* address) {
   return 1;
 }
 
-int ReadServerAddress(platform::IPv4Address* address) {
+namespace {
+
+bool IsLetterOrDigit(char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+}
+
+bool IsHexDigit(char byte) {
+  return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'f') || (byte >= 'A' && byte <= 'F');
+}
+
+// Result: true when [text, end) is a number as the system reads one in an IPv4 address: decimal
+// digits, or 0x and hex digits.
+bool IsNumber(const char* text, const char* end) {
+  const bool hex = end - text >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  for (const char* at = hex ? text + 2 : text; at < end; ++at) {
+    if (!(hex ? IsHexDigit(*at) : *at >= '0' && *at <= '9')) return false;
+  }
+  return true;
+}
+
+// Result: true when [text, end) is a host name: labels of 1 to 63 letters, digits and hyphens, neither
+// beginning nor ending with a hyphen, 253 bytes in all before an optional final '.', the last label
+// not a number.
+bool IsHostName(const char* text, const char* end) {
+  if (end > text && end[-1] == '.') --end;
+  if (end == text || end - text > 253) return false;
+  const char* label = text;
+  for (const char* at = text; at <= end; ++at) {
+    if (at < end && *at != '.') {
+      if (!IsLetterOrDigit(*at) && *at != '-') return false;
+      continue;
+    }
+    const std::ptrdiff_t length = at - label;
+    if (length < 1 || length > 63 || *label == '-' || at[-1] == '-') return false;
+    if (at == end && IsNumber(label, at)) return false;
+    label = at + 1;
+  }
+  return true;
+}
+
+// Result: true when [text, end) may be an IPv6 address: hex digits, ':' (at least one) and '.', then
+// perhaps '%' and a zone of letters, digits, '-', '_' and '.'. The TCP layer reads the address itself.
+bool LooksLikeIPv6(const char* text, const char* end) {
+  bool colon = false;
+  for (; text < end && *text != '%'; ++text) {
+    colon = colon || *text == ':';
+    if (!IsHexDigit(*text) && *text != ':' && *text != '.') return false;
+  }
+  if (text < end && ++text == end) return false;  // '%' without a zone
+  for (; text < end; ++text) {
+    if (!IsLetterOrDigit(*text) && *text != '-' && *text != '_' && *text != '.') return false;
+  }
+  return colon;
+}
+
+// Result: true when the line holds an ASCII letter, the mark of a host name.
+bool HoldsALetter(const char* line) {
+  for (; *line != '\0'; ++line) {
+    if ((*line >= 'a' && *line <= 'z') || (*line >= 'A' && *line <= 'Z')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int ParseServerHost(const char* line, std::array<char, 256>& host) {
+  const char* begin = line;
+  const char* end = line;
+  while (end < line + kLineLimit && *end != '\0') ++end;
+  while (begin < end && IsSegmentSpace(*begin)) ++begin;
+  while (end > begin && IsSegmentSpace(end[-1])) --end;
+  bool usable = false;
+  if (end - begin >= 2 && *begin == '[' && end[-1] == ']') {
+    usable = LooksLikeIPv6(++begin, --end);
+  } else {
+    usable = LooksLikeIPv6(begin, end) || IsHostName(begin, end);
+  }
+  if (!usable) return 0;
+  const auto length = static_cast<std::size_t>(end - begin);
+  std::memcpy(host.data(), begin, length);
+  host[length] = '\0';
+  return 1;
+}
+
+int ReadServerAddress(ServerAddress* server) {
   std::array<char, kLineLimit + 1> line{};
   const int length = platform::ReadFirstLine(kServerAddressPath, line.data(), static_cast<int>(line.size()));
   if (length < 0) {
@@ -72,12 +157,23 @@ int ReadServerAddress(platform::IPv4Address* address) {
     platform::LogLine("The first line of %s holds a zero byte: no connection", kServerAddressPath);
     return 0;
   }
-  if (ParseServerAddress(line.data(), address) == 0) {
-    platform::LogLine("The first line of %s does not hold four '.'-separated numbers: no connection",
-                      kServerAddressPath);
-    return 0;
+  if (ParseServerAddress(line.data(), &server->ipv4) == 1) {
+    server->host[0] = '\0';
+    if (HoldsALetter(line.data())) {
+      const auto& bytes = server->ipv4.bytes;
+      platform::LogLine(
+          "The first line of %s has four '.'-separated parts, so it is read as the IPv4 "
+          "address %u.%u.%u.%u (a host name with three dots needs a final '.')",
+          kServerAddressPath, bytes[0], bytes[1], bytes[2], bytes[3]);
+    }
+    return 1;
   }
-  return 1;
+  if (ParseServerHost(line.data(), server->host) == 1) return 1;
+  platform::LogLine(
+      "The first line of %s holds neither four '.'-separated numbers, an IPv6 address nor a host name: "
+      "no connection",
+      kServerAddressPath);
+  return 0;
 }
 
 }  // namespace tavolen

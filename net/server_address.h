@@ -1,6 +1,8 @@
 // The server's address as the client reads it from the first line of ./IP.dat.
 #pragma once
 
+#include <array>
+
 #include "platform/tcp.h"
 
 namespace tavolen {
@@ -8,15 +10,30 @@ namespace tavolen {
 // The address file, relative to the working directory.
 inline constexpr const char* kServerAddressPath = "./IP.dat";
 
+// The server as the first line names it: four '.'-separated numbers (an IPv4 address, read as it always
+// was), or else an IPv6 address or a host name, which the TCP layer takes as text.
+struct ServerAddress {
+  platform::IPv4Address ipv4{};  // the address when host is empty
+  std::array<char, 256> host{};  // an IPv6 address (without brackets; a zone kept) or a host name
+};
+
 // Parses a first line (at most its first 255 bytes): four '.'-separated segments, each converted on its
 // own like C's atol (leading white space, optional sign, digits) clamped to signed 32 bits, of which
 // the low 8 bits make the address byte. Result: 1 when the line holds exactly four segments (address
 // written), else 0 (address untouched).
 int ParseServerAddress(const char* line, platform::IPv4Address* address);
 
-// Reads the first line of ./IP.dat and parses it. Result: 1 when the address is usable (written), else
-// 0 with one line in the log saying why: the file is missing or unreadable, its first line is empty or
-// holds a zero byte, or the line does not hold four segments.
-int ReadServerAddress(platform::IPv4Address* address);
+// Parses a first line (at most its first 255 bytes) that is not four segments: white space around it is
+// dropped; what is left is an IPv6 address (hex digits, ':' and '.', with or without brackets, a zone
+// after '%') or a host name (letters, digits and hyphens in dot-separated labels of at most 63 bytes,
+// 253 bytes in all, a final '.' allowed; the last label is not a number, which the system would read
+// as an IPv4 address). Result: 1 with the address or name written to host (brackets dropped), else 0
+// (host untouched).
+int ParseServerHost(const char* line, std::array<char, 256>& host);
+
+// Reads the first line of ./IP.dat and parses it, as four segments first. Result: 1 when the server is
+// usable (written), else 0 with one line in the log saying why: the file is missing or unreadable, its
+// first line is empty or holds a zero byte, or the line is none of the forms.
+int ReadServerAddress(ServerAddress* server);
 
 }  // namespace tavolen

@@ -10,11 +10,12 @@ namespace tavolen {
 
 using net_detail::ServerState;
 
+// Each wait looks for what it waits for before it pumps: a pump may sleep, and what is already there
+// would then wait with it.
 void WaitForClient() {
   platform::ListenNetWork(net_detail::MatchPort());
   net_detail::RoleState& server = ServerState();
   server.handle = -1;
-  if (platform::ProcessMessage() != 0) return;
   for (;;) {
     if (platform::CheckKey(platform::kKeyEscape) != 0) return;
     const int accepted = platform::NextAcceptedNetWork();
@@ -35,13 +36,25 @@ void ServerSendMove(int column, int row) {
 
 int ServerPollMove(RemoteMove* move) {
   net_detail::RoleState& server = ServerState();
-  if (net_detail::ReceiveWaiting(server) == 0) return 0;
+  if (net_detail::ReceiveFrame(server) == 0) return 0;
   return net_detail::DecodeReceivedMove(server, move);
 }
 
+namespace {
+
+// Takes every loss report queued. Result: true when one of them is the connection's (at once for -1,
+// no connection), else false.
+bool LossReported(int handle) {
+  bool reported = handle == -1;
+  for (int lost; (lost = platform::NextLostNetWork()) != -1;) reported = reported || lost == handle;
+  return reported;
+}
+
+}  // namespace
+
 void WaitForDisconnect() {
   const int handle = ServerState().handle;
-  while (platform::ProcessMessage() == 0 && platform::NextLostNetWork() != handle) {
+  while (!LossReported(handle) && platform::ProcessMessage() == 0) {
   }
   platform::DrawText(0, 16, "切断しました", platform::ColourOf(255, 255, 255));
   platform::Present();

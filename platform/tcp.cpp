@@ -2,6 +2,7 @@
 #include "platform/tcp.h"
 
 #include <algorithm>
+#include <asio/ip/v6_only.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,75 +16,44 @@ namespace {
 using namespace tcp_detail;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kConnectTimeout = std::chrono::milliseconds(2000);
 constexpr auto kCloseFlushTimeout = std::chrono::milliseconds(1000);
 
-// Result: the established connection to address:port, or nullptr.
-Connection* FindEstablished(IPv4Address address, int port) {
-  for (Connection& connection : TheLayer().connections) {
-    if (connection.state == LinkState::Established && connection.peerPort == port &&
-        std::memcmp(connection.peer.bytes, address.bytes, sizeof address.bytes) == 0) {
-      return &connection;
-    }
-  }
-  return nullptr;
+// Opens the acceptor on endpoint (an IPv6 one as a dual-stack socket, which takes IPv4 clients too) and
+// starts listening. Result: true when listening; false with error saying why.
+bool OpenAcceptor(asio::ip::tcp::acceptor& acceptor, const asio::ip::tcp::endpoint& endpoint,
+                  asio::error_code& error) {
+  acceptor.open(endpoint.protocol(), error);
+  if (!error && endpoint.protocol() == asio::ip::tcp::v6())
+    acceptor.set_option(asio::ip::v6_only(false), error);
+  if (!error) acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+  if (!error) acceptor.bind(endpoint, error);
+  // The system's largest backlog: a burst of connects waits in the kernel's queue until the next service
+  // accepts (and closes what is over the caps). With a short queue the system drops the handshakes that
+  // find it full, and each such client tries again only a second later.
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (!error) return true;
+  asio::error_code ignored;
+  acceptor.close(ignored);
+  return false;
 }
 
-// Starts connecting the slot's new socket; the handler records the outcome in the slot.
-// Result: 0 when the attempt is under way, -1 when the socket could not be opened (slot released).
-int BeginConnect(Connection& connection, const asio::ip::tcp::endpoint& endpoint) {
-  connection.socket.emplace(TheLayer().io);
-  connection.state = LinkState::Connecting;
-  connection.connectDone = false;
+// Listens on port with IPv6 and IPv4 on one socket, or, where the system has no IPv6 (or cannot take
+// IPv4 on an IPv6 socket), on IPv4 alone (logged). Result: 0 when listening; -1 when not (logged).
+int OpenListener(Layer& layer, unsigned short port) {
   asio::error_code error;
-  connection.socket->open(asio::ip::tcp::v4(), error);
-  if (error) {
-    LogLine("TCP: no socket for a connection: %s", error.message().c_str());
-    Release(connection);
-    return -1;
+  layer.acceptor.emplace(layer.io);
+  if (OpenAcceptor(*layer.acceptor, asio::ip::tcp::endpoint(asio::ip::tcp::v6(), port), error)) return 0;
+  // A port that is taken, or not allowed, is so for IPv4 as well.
+  if (error != asio::error::address_in_use && error != asio::error::access_denied) {
+    LogLine("TCP: no IPv6 to listen on (%s); listening on IPv4 only", error.message().c_str());
+    layer.acceptor.emplace(layer.io);
+    if (OpenAcceptor(*layer.acceptor, asio::ip::tcp::endpoint(asio::ip::tcp::v4(), port), error)) return 0;
   }
-  ++connection.pendingOperations;
-  connection.socket->async_connect(endpoint, [&connection](const asio::error_code& outcome) {
-    --connection.pendingOperations;
-    connection.connectDone = true;
-    connection.connectError = outcome;
-  });
-  return 0;
-}
-
-// Writes "a.b.c.d:port" into text, for the log.
-void FormatEndpoint(char* text, std::size_t size, IPv4Address address, int port) {
-  std::snprintf(text, size, "%u.%u.%u.%u:%d", address.bytes[0], address.bytes[1], address.bytes[2],
-                address.bytes[3], port);
+  LogLine("TCP: cannot listen on port %u: %s", port, error.message().c_str());
+  return -1;
 }
 
 }  // namespace
-
-int ConnectNetWork(IPv4Address address, int port) {
-  Drive();
-  if (Connection* existing = FindEstablished(address, port)) return existing->handle;
-  char target[32];
-  FormatEndpoint(target, sizeof target, address, port);
-  if (port < 0 || port > 65535) {
-    LogLine("TCP: cannot connect to %s: no such port", target);
-    return -1;
-  }
-  Connection* connection = FreeSlot();
-  if (connection == nullptr) {
-    LogLine("TCP: cannot connect to %s: too many connections held", target);
-    return -1;
-  }
-  const asio::ip::address_v4 ip(asio::ip::address_v4::bytes_type{address.bytes[0], address.bytes[1],
-                                                                 address.bytes[2], address.bytes[3]});
-  if (BeginConnect(*connection, asio::ip::tcp::endpoint(ip, static_cast<unsigned short>(port))) != 0)
-    return -1;
-  DriveUntil([connection] { return connection->connectDone; }, Clock::now() + kConnectTimeout);
-  if (connection->connectDone && !connection->connectError) return Establish(*connection, false);
-  LogLine("TCP: cannot connect to %s: %s", target,
-          connection->connectDone ? connection->connectError.message().c_str() : "no answer within 2000 ms");
-  Release(*connection);
-  return -1;
-}
 
 int ListenNetWork(int port) {
   Drive();
@@ -100,18 +70,7 @@ int ListenNetWork(int port) {
     LogLine("TCP: cannot listen on port %d: no such port", port);
     return -1;
   }
-  const asio::ip::tcp::endpoint endpoint(asio::ip::tcp::v4(), static_cast<unsigned short>(port));
-  layer.acceptor.emplace(layer.io);
-  layer.acceptor->open(endpoint.protocol(), error);
-  if (!error) layer.acceptor->set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
-  if (!error) layer.acceptor->bind(endpoint, error);
-  if (!error) layer.acceptor->listen(5, error);
-  if (error) {
-    LogLine("TCP: cannot listen on port %d: %s", port, error.message().c_str());
-    asio::error_code ignored;
-    layer.acceptor->close(ignored);
-    return -1;
-  }
+  if (OpenListener(layer, static_cast<unsigned short>(port)) != 0) return -1;
   StartAccepting();
   Drive();
   return 0;
@@ -152,6 +111,19 @@ int NetWorkRecv(int handle, void* buffer, int count) {
   Connection* connection = Find(handle);
   if (connection == nullptr || (buffer == nullptr && count != 0)) return -1;
   return connection->reader.Take(buffer, count);
+}
+
+int GetNetWorkFrameLength(int handle) {
+  Drive();
+  const Connection* connection = Find(handle);
+  return connection == nullptr ? -1 : connection->reader.OldestFrame();
+}
+
+int NetWorkRecvFrame(int handle, void* buffer, int size) {
+  Drive();
+  Connection* connection = Find(handle);
+  if (connection == nullptr || (buffer == nullptr && size != 0)) return -1;
+  return connection->reader.TakeFrame(buffer, size);
 }
 
 int NetWorkSend(int handle, const void* bytes, int count) {
@@ -195,6 +167,11 @@ void CloseAllNetWork() {
 
 void ServiceNetwork() {
   Drive();
+  TheLayer().newsSeen = TheLayer().news;
+}
+
+int NetworkNewsWaiting() {
+  return TheLayer().news != TheLayer().newsSeen ? 1 : 0;
 }
 
 int NetworkWaitDescriptors(NetworkSocket* sockets, int max) {

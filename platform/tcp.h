@@ -1,9 +1,11 @@
-// TCP connections named by integer handles, each send framed with a 4-byte little-endian length.
-// Everything runs on the calling thread: the network is serviced by ProcessMessage and at the start of
-// every operation here.
+// TCP connections named by integer handles, each send framed with a 4-byte little-endian length, over
+// IPv6 and IPv4 alike. Everything runs on the calling thread: the network is serviced by ProcessMessage
+// and at the start of every operation here. Only the resolution of host names runs on threads of the
+// layer's own, which the caller never waits for longer than a connect's deadline.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace tavolen::platform {
 
@@ -11,12 +13,35 @@ struct IPv4Address {
   std::uint8_t bytes[4];  // in dotted order: bytes[0] is the first number
 };
 
-// Connects to address:port, reusing an established connection to the same address and port.
-// Blocks at most 2000 ms (a refusal may come sooner). Result: the connection's handle, or -1.
+// Connects to host:port, reusing the established connection that was asked for the same host text and
+// port. host is an IPv4 address ("192.168.0.5"), an IPv6 address ("2001:db8::5", "fe80::1%eth0"), or a
+// host name, which is resolved; the addresses found are tried in turn, IPv6 and IPv4 alike. Resolving
+// and connecting together block at most 2000 ms (a refusal may come sooner). Result: the connection's
+// handle, or -1 (one log line says why).
+int ConnectNetWork(const char* host, int port);
+
+// As ConnectNetWork with the address in dotted form.
 int ConnectNetWork(IPv4Address address, int port);
 
-// Starts listening on all local addresses (backlog 5); from then on incoming connections are accepted
-// by the layer itself. Result: 0 when listening, -1 when it could not start (logged).
+// What resolving a host name found: the addresses as text ("::1", "127.0.0.1"), in the order to try
+// them, or why there are none.
+struct NetWorkResolution {
+  static constexpr int kMostAddresses = 8;
+  int count = 0;
+  char addresses[kMostAddresses][64] = {};
+  char error[128] = {};
+};
+
+// Resolves a host name into found. Runs on a thread of the layer's own, so it may block.
+using NetWorkResolver = std::function<void(const char* host, NetWorkResolution& found)>;
+
+// Puts resolver in place of the system's, which an empty one puts back. Tests use it to keep every
+// query on the machine and to make a resolution slow.
+void SetNetWorkResolver(NetWorkResolver resolver);
+
+// Starts listening on all local addresses, IPv6 and IPv4 on one socket (IPv4 alone, logged, where the
+// system has no IPv6), with the system's largest backlog; from then on incoming connections are
+// accepted by the layer itself. Result: 0 when listening, -1 when it could not start (logged).
 int ListenNetWork(int port);
 
 // Result: the handle of an accepted connection not reported before (each is reported once), or -1.
@@ -28,9 +53,19 @@ int NextLostNetWork();
 // Result: payload bytes of completely received frames not yet taken; -1 for a handle naming nothing.
 int GetNetWorkDataLength(int handle);
 
-// Moves count payload bytes, in arrival order, into buffer. Result: 0 on success; -1, taking nothing,
-// when fewer are held, count is negative or the handle names nothing.
+// Moves count payload bytes, in arrival order, into buffer, across the ends of frames. Result: 0 on
+// success; -1, taking nothing, when fewer are held, count is negative or the handle names nothing.
 int NetWorkRecv(int handle, void* buffer, int count);
+
+// Result: the payload bytes of the oldest completely received frame not yet taken (what NetWorkRecv
+// left of it, when it took part), 0 when none waits; -1 for a handle naming nothing. A frame without
+// payload is never reported.
+int GetNetWorkFrameLength(int handle);
+
+// Moves the oldest completely received frame's payload into buffer, at most size bytes, and drops the
+// rest of that frame, so the next call starts at the next frame. Result: the bytes moved; -1, taking
+// nothing, when no whole frame waits, size is negative or the handle names nothing.
+int NetWorkRecvFrame(int handle, void* buffer, int size);
 
 // Queues count bytes as one frame and starts sending it. Result: 0 when queued; -1 when the connection
 // is not, or no longer, established.
@@ -43,8 +78,15 @@ void CloseNetWork(int handle);
 // Closes every connection and stops listening (used when the layer shuts down).
 void CloseAllNetWork();
 
-// Reads arrived data, accepts incoming connections and notes closed ones, without blocking.
+// Reads arrived data, accepts incoming connections and notes closed ones, without blocking. What it
+// gathers, and all news before it, counts as seen (see NetworkNewsWaiting).
 void ServiceNetwork();
+
+// Result: 1 when an operation other than ServiceNetwork has gathered news since the latest
+// ServiceNetwork: a connection accepted or lost, or a frame completed. No socket is left to wake a wait
+// for such news, so a wait about to sleep returns instead. Each piece of news counts once, whether or
+// not the program ever asks for it, so reports nobody reads cannot keep an idle wait awake.
+int NetworkNewsWaiting();
 
 // An OS socket as the waits of the window layer see it: a file descriptor on Linux, a SOCKET on Windows.
 using NetworkSocket = std::uintptr_t;

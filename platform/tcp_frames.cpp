@@ -35,6 +35,9 @@ FrameReader::Status FrameReader::Feed(const std::uint8_t* bytes, int count) {
     bytes += step;
     count -= step;
     if (partial_ == static_cast<int>(bodyLength_)) {
+      frameLengths_[static_cast<std::size_t>((firstFrame_ + frames_) % kCapacity)] =
+          static_cast<std::uint16_t>(partial_);
+      ++frames_;
       complete_ += partial_;
       partial_ = 0;
       inBody_ = false;
@@ -51,19 +54,50 @@ void FrameReader::StorePayload(const std::uint8_t* bytes, int count) {
   partial_ += count;
 }
 
+void FrameReader::CopyOut(std::uint8_t* out, int count) const {
+  const int first = std::min(count, kCapacity - head_);
+  std::memcpy(out, ring_.data() + head_, static_cast<std::size_t>(first));
+  std::memcpy(out + first, ring_.data(), static_cast<std::size_t>(count - first));
+}
+
+void FrameReader::Drop(int count) {
+  head_ = (head_ + count) % kCapacity;
+  complete_ -= count;
+  while (count > 0) {
+    const int left = OldestFrame();
+    const int step = std::min(left, count);
+    frontTaken_ += step;
+    count -= step;
+    if (step < left) break;
+    firstFrame_ = (firstFrame_ + 1) % kCapacity;
+    --frames_;
+    frontTaken_ = 0;
+  }
+}
+
 int FrameReader::Take(void* out, int count) {
   if (count < 0 || count > complete_) return -1;
   if (count == 0) return 0;
-  auto* target = static_cast<std::uint8_t*>(out);
-  const int first = std::min(count, kCapacity - head_);
-  std::memcpy(target, ring_.data() + head_, static_cast<std::size_t>(first));
-  std::memcpy(target + first, ring_.data(), static_cast<std::size_t>(count - first));
-  head_ = (head_ + count) % kCapacity;
-  complete_ -= count;
+  CopyOut(static_cast<std::uint8_t*>(out), count);
+  Drop(count);
   return 0;
 }
 
+int FrameReader::OldestFrame() const {
+  return frames_ == 0 ? 0 : frameLengths_[static_cast<std::size_t>(firstFrame_)] - frontTaken_;
+}
+
+int FrameReader::TakeFrame(void* out, int size) {
+  if (frames_ == 0 || size < 0) return -1;
+  const int left = OldestFrame();
+  const int moved = std::min(left, size);
+  if (moved > 0) CopyOut(static_cast<std::uint8_t*>(out), moved);
+  Drop(left);
+  return moved;
+}
+
 void FrameReader::Clear() {
+  firstFrame_ = frames_ = frontTaken_ = 0;
   head_ = complete_ = partial_ = headerUsed_ = 0;
   bodyLength_ = rejectedLength_ = 0;
   inBody_ = broken_ = false;

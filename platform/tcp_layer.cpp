@@ -114,8 +114,10 @@ void StartReading(Connection& connection) {
       MarkLost(connection, error == asio::error::eof ? "closed by the peer" : error.message().c_str());
       return;
     }
+    const int waitingBefore = connection.reader.Waiting();
     const FrameReader::Status status =
         connection.reader.Feed(connection.staging.data(), static_cast<int>(count));
+    if (connection.reader.Waiting() > waitingBefore) ++TheLayer().news;
     if (status == FrameReader::Status::Oversize) {
       LogLine("TCP: connection %d from %s announced a frame of %u bytes (limit %d)", connection.handle,
               PeerText(connection), connection.reader.RejectedLength(), kMaxFramePayload);
@@ -158,6 +160,7 @@ void MarkLost(Connection& connection, const char* why) {
   connection.sendQueue.Clear();
   connection.state = LinkState::Lost;
   connection.lostOrder = TheLayer().nextLostOrder++;
+  ++TheLayer().news;
 }
 
 void Release(Connection& connection) {
@@ -177,9 +180,7 @@ int Establish(Connection& connection, bool accepted) {
     return -1;
   }
   connection.socket->set_option(asio::ip::tcp::no_delay(true), error);
-  const asio::ip::address_v4::bytes_type bytes = remote.address().to_v4().to_bytes();
-  std::copy(bytes.begin(), bytes.end(), connection.peer.bytes);
-  connection.peerPort = remote.port();
+  connection.peer = remote;
   connection.handle = TheLayer().nextHandle++;
   connection.state = LinkState::Established;
   connection.accepted = accepted;
@@ -189,6 +190,7 @@ int Establish(Connection& connection, bool accepted) {
   connection.readBudget = kReadsPerService;
   connection.reader.Clear();
   connection.sendQueue.Clear();
+  if (accepted) ++TheLayer().news;
   StartReading(connection);
   return connection.handle;
 }
@@ -204,10 +206,18 @@ void StartAccepting() {
   });
 }
 
+void FormatEndpoint(char* text, std::size_t size, const asio::ip::tcp::endpoint& endpoint) {
+  asio::ip::address address = endpoint.address();
+  if (address.is_v6() && address.to_v6().is_v4_mapped())
+    address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+  // Only for log lines, which are rare: the text may allocate.
+  const char* format = address.is_v4() ? "%s:%u" : "[%s]:%u";
+  std::snprintf(text, size, format, address.to_string().c_str(), endpoint.port());
+}
+
 const char* PeerText(const Connection& connection) {
-  static char text[32];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u:%d", connection.peer.bytes[0], connection.peer.bytes[1],
-                connection.peer.bytes[2], connection.peer.bytes[3], connection.peerPort);
+  static char text[96];
+  FormatEndpoint(text, sizeof text, connection.peer);
   return text;
 }
 

@@ -7,10 +7,13 @@
 #include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/tcp.h"
 #include "platform/tcp_frames.h"
+#include "platform/tcp_resolver.h"
 
 namespace tavolen::platform::tcp_detail {
 
@@ -29,8 +32,9 @@ struct Connection {
   int handle = -1;  // -1 while Free, Connecting or Draining
   LinkState state = LinkState::Free;
   std::optional<asio::ip::tcp::socket> socket;
-  IPv4Address peer{};
-  int peerPort = 0;
+  asio::ip::tcp::endpoint peer;
+  std::array<char, 256> requested{};  // the host text ConnectNetWork was asked for (outgoing connections)
+  int requestedPort = 0;
   bool accepted = false;        // came in through the listening socket
   bool acceptReported = false;  // NextAcceptedNetWork has handed it out
   std::uint64_t lostOrder = 0;  // nonzero while lost and not yet reported
@@ -46,7 +50,17 @@ struct Connection {
 };
 
 struct Layer {
+  Layer() { resolverLink->io = &io; }
+  ~Layer() {
+    const std::lock_guard<std::mutex> hold(resolverLink->lock);
+    resolverLink->io = nullptr;
+  }
+  Layer(const Layer&) = delete;
+  Layer& operator=(const Layer&) = delete;
+
   asio::io_context io{1};
+  // How resolving threads reach io; cut when the layer goes.
+  std::shared_ptr<ResolverLink> resolverLink = std::make_shared<ResolverLink>();
   std::optional<asio::ip::tcp::acceptor> acceptor;
   bool accepting = false;
   int acceptBudget = kAcceptsPerService;
@@ -56,6 +70,10 @@ struct Layer {
   std::array<Connection, kMaxConnections> connections;
   int nextHandle = 0;
   std::uint64_t nextLostOrder = 1;
+  // News for the program: connections accepted or lost (each a new report) and frames completed, counted
+  // as they happen; newsSeen is the count at the end of the latest ServiceNetwork.
+  std::uint64_t news = 0;
+  std::uint64_t newsSeen = 0;
 };
 
 Layer& TheLayer();
@@ -94,8 +112,12 @@ int Establish(Connection& connection, bool accepted);
 // Keeps one accept outstanding while listening.
 void StartAccepting();
 
-// Result: "a.b.c.d:port" of the connection's peer, in a static buffer, for the log.
+// Result: "a.b.c.d:port" or "[v6]:port" of the connection's peer (an IPv4 peer of the dual-stack
+// listener in its IPv4 form), in a static buffer, for the log.
 const char* PeerText(const Connection& connection);
+
+// Writes "a.b.c.d:port" or "[v6]:port" for the endpoint into text, for the log.
+void FormatEndpoint(char* text, std::size_t size, const asio::ip::tcp::endpoint& endpoint);
 
 template <typename Done>
 void DriveUntil(Done done, std::chrono::steady_clock::time_point deadline) {

@@ -44,6 +44,7 @@ namespace tavolen::platform::os {
 void WaitForActivity(int timeoutMs) {
   using namespace win32;
   if (core::WindowClosed()) return;
+  if (NetworkNewsWaiting() != 0) return;  // gathered outside the pump: no socket would wake the wait
   const bool network = WatchNetwork();
   const DWORD timeout = static_cast<DWORD>(PadsOpen() ? std::min(timeoutMs, kPadPollMs) : timeoutMs);
   // MWMO_INPUTAVAILABLE: messages already queued end the wait too, not only those that come during it.

@@ -42,7 +42,8 @@ void WaitForActivity(int timeoutMs) {
   using namespace x11;
   Display* display = XDisplay();
   if (display == nullptr || QuitRequested()) return;
-  if (XPending(display) > 0) return;  // flushes the requests too
+  if (XPending(display) > 0) return;      // flushes the requests too
+  if (NetworkNewsWaiting() != 0) return;  // gathered outside the pump: no socket would wake the wait
   Watched watched;
   watched.Add(ConnectionNumber(display));
   watched.Add(QuitSignalDescriptor());

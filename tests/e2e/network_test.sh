@@ -2,7 +2,18 @@
 # Two copies of the real game on two displays play a network match over loopback on the game's port:
 # the server waits, the client reads ./IP.dat and connects with its first move, the moves alternate and
 # both boards stay the same; then the client quits and the server notices that it has gone.
+#   network_test.sh [ADDRESS]   what the client's IP.dat holds: 127.0.0.1 (the default), ::1, localhost
 source "$(dirname "$0")/lib.sh"
+
+readonly ADDRESS=${1:-127.0.0.1}
+
+# Prints the client's address as the server's end of the match's connection sees it, in the hex form of
+# /proc/net/tcp6 (the server listens on IPv6 and IPv4 at once, so both families show there).
+server_side_peer() {
+  local hex
+  hex=$(printf '%04X' "$GAME_PORT")
+  awk -v port=":$hex" '$2 ~ port"$" && $4 == "01" { split($3, remote, ":"); print remote[1] }' /proc/net/tcp6
+}
 
 # Result (status): 0 when process $1 holds a socket that listens on the game's port.
 listens_on_game_port() {
@@ -39,6 +50,10 @@ play() {
 }
 
 [[ -z "$(listening_inodes)" ]] || fail "something already listens on port $GAME_PORT"
+if [[ "$ADDRESS" == *:* ]] && ! grep -q '^0\{31\}1 ' /proc/net/if_inet6 2>/dev/null; then
+  echo "SKIP: the system has no IPv6 loopback address"
+  exit 77
+fi
 
 start_display
 SERVER_DISPLAY=$DISPLAY
@@ -62,7 +77,7 @@ listens_on_game_port "$SERVER_PID" || fail "the server does not listen on port $
 
 export DISPLAY=$CLIENT_DISPLAY
 client_dir=$(make_game_dir client pictures)
-printf '127.0.0.1\r\n' >"$client_dir/IP.dat"
+printf '%s\r\n' "$ADDRESS" >"$client_dir/IP.dat"
 start_game "$client_dir"
 CLIENT_PID=$GAME_PID
 CLIENT_WINDOW=$WINDOW
@@ -81,6 +96,16 @@ for index in "${!moves[@]}"; do
   read -r role column row <<<"${moves[$index]}"
   play "$role" "$column" "$row"
   board=$(same_boards "move$((index + 1))")
+  if ((index == 0)); then
+    # The match runs over the family IP.dat asked for.
+    peer=$(server_side_peer)
+    case "$ADDRESS" in
+      ::1) wanted=00000000000000000000000001000000 ;;         # ::1
+      127.0.0.1) wanted=0000000000000000FFFF00000100007F ;;   # ::ffff:127.0.0.1
+      *) wanted=$peer ;;                                      # whichever family the name gave
+    esac
+    [[ -n "$peer" && "$peer" == "$wanted" ]] || fail "IP.dat $ADDRESS: the server's client is at '$peer'"
+  fi
 done
 expected="..........D.......D.L.....DLL.....LDD........D.................."
 [[ "$board" == "$expected" ]] || fail "after six moves the board is $board, expected $expected"
@@ -117,7 +142,7 @@ press space
 wait_exit "$SERVER_PID"
 [[ "$EXIT_STATUS" == 0 ]] || fail "the server ended with status $EXIT_STATUS"
 
-if [[ -n "${SHOTS_DIR:-}" ]]; then
+if [[ -n "${SHOTS_DIR:-}" && "$ADDRESS" == 127.0.0.1 ]]; then
   cp "$WORK/move6_client.png" "$SHOTS_DIR/network_client.png"
   cp "$WORK/move6_server.png" "$SHOTS_DIR/network_server.png"
   cp "$WORK/disconnected_server.png" "$SHOTS_DIR/network_disconnected.png"

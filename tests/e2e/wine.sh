@@ -19,6 +19,7 @@ prepare_wine() {
     export WINEPREFIX=$WORK/wineprefix
     CLEANUP_HOOKS+=(stop_own_wineserver)
     "$WINE" wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail "$WORK/wineboot.log")"
+    "$WINESERVER" -w  # a program that starts while Wine's server is ending fails
   fi
   local fonts=$WINEPREFIX/drive_c/windows/Fonts
   if [[ ! -f "$fonts/ipag.ttf" ]]; then

@@ -1,6 +1,7 @@
 // Fuzzes the receive side of the framing: arbitrary stream bytes reach a FrameReader in chunks of
-// arbitrary size, and payload is taken as a poll takes it or in arbitrary amounts. A plain model of the
-// framing, kept beside the reader, says what every answer must be.
+// arbitrary size, and payload is taken as a poll takes it (one whole frame into a 256-byte buffer, the
+// rest of the frame dropped) or in arbitrary amounts across frames. A plain model of the framing, kept
+// beside the reader, says what every answer must be.
 //
 // Input: byte 0 gives the length n (1 to 16) of a schedule of n two-byte steps that follows it; the rest
 // is the stream. Each step, used in turn and cyclically, says how many stream bytes the next read brings
@@ -22,14 +23,15 @@ using tavolen::platform::kMaxFramePayload;
 
 // The largest read the layer makes at once (its staging buffer).
 constexpr int kLargestRead = 2048;
-// The receive buffer of a poll: it takes this much first and drops the rest in steps of this size.
+// The receive buffer of a poll: it takes at most this much of a frame and drops the rest.
 constexpr int kPollBuffer = 256;
 
 void Require(bool holds) {
   if (!holds) std::abort();
 }
 
-// The framing as a byte-at-a-time reference: 4-byte little-endian length, then the payload.
+// The framing as a byte-at-a-time reference: 4-byte little-endian length, then the payload. Whole frames
+// with payload wait as separate pieces.
 class FramingModel {
  public:
   // Parses one stream byte. Result: true when it completed a length field over the limit.
@@ -47,19 +49,30 @@ class FramingModel {
     }
     partial_.push_back(byte);
     if (partial_.size() == length_) {
-      complete_.insert(complete_.end(), partial_.begin(), partial_.end());
+      frames_.emplace_back(partial_.begin(), partial_.end());
+      complete_ += static_cast<int>(partial_.size());
       partial_.clear();
       Restart();
     }
     return false;
   }
 
-  int Complete() const { return static_cast<int>(complete_.size()); }
+  int Complete() const { return complete_; }
   int Partial() const { return static_cast<int>(partial_.size()); }
+  int OldestFrame() const { return frames_.empty() ? 0 : static_cast<int>(frames_.front().size()); }
   std::uint8_t TakeOne() {
-    const std::uint8_t byte = complete_.front();
-    complete_.pop_front();
+    const std::uint8_t byte = frames_.front().front();
+    frames_.front().pop_front();
+    if (frames_.front().empty()) frames_.pop_front();
+    --complete_;
     return byte;
+  }
+  // Result: what is left of the oldest frame, which is gone afterwards.
+  std::deque<std::uint8_t> TakeFrame() {
+    std::deque<std::uint8_t> frame = std::move(frames_.front());
+    frames_.pop_front();
+    complete_ -= static_cast<int>(frame.size());
+    return frame;
   }
 
  private:
@@ -68,7 +81,8 @@ class FramingModel {
     length_ = 0;
   }
 
-  std::deque<std::uint8_t> complete_;
+  std::deque<std::deque<std::uint8_t>> frames_;
+  int complete_ = 0;
   std::vector<std::uint8_t> partial_;
   int headerUsed_ = 0;
   std::uint32_t length_ = 0;
@@ -77,7 +91,9 @@ class FramingModel {
 
 struct Step {
   std::uint8_t read;  // < 128: 1 + read bytes; else (read - 127) * 64 bytes, beyond one read
-  std::uint8_t take;  // low 2 bits: 0 nothing, 1 a poll, 2 (take >> 2) * 17 bytes, 3 a negative count
+  // Low 2 bits: 0 nothing, 1 a poll, 2 (take >> 2) * 17 bytes, 3 a negative count (a byte count when
+  // bit 2 is clear, a frame's buffer size when it is set).
+  std::uint8_t take;
 };
 
 class Harness {
@@ -91,7 +107,7 @@ class Harness {
       Take(step.take);
       Check();
     }
-    Poll();
+    while (reader_.OldestFrame() > 0) Poll();
     Check();
   }
 
@@ -133,8 +149,11 @@ class Harness {
         return;
       default: {
         std::uint8_t untouched = 0xA5;
-        Require(reader_.Take(&untouched, -1 - (take >> 2)) == -1);
-        Require(untouched == 0xA5);
+        const int count = -1 - (take >> 3);
+        const int waiting = reader_.Waiting();
+        Require(((take & 4) == 0 ? reader_.Take(&untouched, count) : reader_.TakeFrame(&untouched, count)) ==
+                -1);
+        Require(untouched == 0xA5 && reader_.Waiting() == waiting);
       }
     }
   }
@@ -152,11 +171,22 @@ class Harness {
     Consumed(out);
   }
 
-  // What a poll does: every waiting byte, the first 256 into its buffer, the rest dropped in 256s.
+  // What a poll does: the oldest whole frame, at most 256 bytes of it into its buffer, the rest dropped;
+  // nothing when no frame waits.
   void Poll() {
-    for (int waiting = reader_.Waiting(); waiting > 0; waiting = reader_.Waiting()) {
-      TakeExactly(std::min(waiting, kPollBuffer));
+    std::vector<std::uint8_t> buffer(kPollBuffer + 1, 0x5A);
+    const int moved = reader_.TakeFrame(buffer.data(), kPollBuffer);
+    if (moved == -1) {
+      // An overfed reader may hold fewer frames than the model, never others.
+      Require(overfed_ || model_.OldestFrame() == 0);
+      return;
     }
+    Require(model_.OldestFrame() > 0);
+    const std::deque<std::uint8_t> frame = model_.TakeFrame();
+    Require(moved == std::min(static_cast<int>(frame.size()), kPollBuffer));
+    Require(std::equal(buffer.begin(), buffer.begin() + moved, frame.begin()));
+    Require(buffer[static_cast<std::size_t>(moved)] == 0x5A);  // nothing past the frame or the buffer
+    taken_ += static_cast<int>(frame.size());
   }
 
   // The taken bytes must be the model's next payload bytes, in order.
@@ -177,6 +207,7 @@ class Harness {
       Require(waiting <= model_.Complete());
     } else {
       Require(waiting == model_.Complete());
+      Require(reader_.OldestFrame() == model_.OldestFrame());
       Require(reader_.Room() == FrameReader::kCapacity - waiting - model_.Partial());
     }
   }

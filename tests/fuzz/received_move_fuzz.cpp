@@ -1,18 +1,21 @@
-// Fuzzes a received move applied to an arbitrary position: the payload goes through the same receive
-// and validation steps as a poll (net_detail::ReceiveWaiting, then DecodeReceivedMove), and a move they
-// accept is applied as the match loop applies it (ExecuteMove, then the mover's disc on the cell). The
-// TCP layer is replaced here by one connection whose payload arrives in pieces between the polls; a poll
-// takes at most one move message and leaves the rest waiting.
+// Fuzzes a received move applied to an arbitrary position: frames go through the same receive and
+// validation steps as a poll (net_detail::ReceiveFrame, then DecodeReceivedMove), and a move they accept
+// is applied as the match loop applies it (ExecuteMove, then the mover's disc on the cell). The TCP layer
+// is replaced here by one connection on which whole frames arrive between the polls; a poll takes
+// exactly the oldest frame, at most the 256-byte receive buffer of it, and leaves later frames waiting.
 //
 // Input: 64 bytes of board (each byte % 3 is a cell, column by column), one byte for TurnCounter
-// (2 + that byte), then polls: a length byte (below 0xF0 the payload length itself, else a multiple of
-// 256 up to 4096) followed by that many payload bytes (fewer when the input ends).
+// (2 + that byte), then records: a byte whose value % 3 is the number of polls made after the record's
+// frame has arrived, a length byte (below 0xF0 the payload length itself, else a multiple of 256 up to
+// 4096) and that many payload bytes (fewer when the input ends). A frame without payload arrives as
+// nothing, as the layer never reports one.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "net/match_state.h"
@@ -23,23 +26,23 @@ namespace tavolen::platform {
 namespace {
 
 constexpr int kFakeHandle = 7;
-std::vector<std::uint8_t> held;  // payload of whole frames on the one connection
-std::size_t heldFrom = 0;
+std::deque<std::vector<std::uint8_t>> frames;  // whole frames waiting on the one connection, oldest first
 
 }  // namespace
 
-int GetNetWorkDataLength(int handle) {
-  return handle == kFakeHandle ? static_cast<int>(held.size() - heldFrom) : -1;
+int GetNetWorkFrameLength(int handle) {
+  if (handle != kFakeHandle) return -1;
+  return frames.empty() ? 0 : static_cast<int>(frames.front().size());
 }
 
-int NetWorkRecv(int handle, void* buffer, int count) {
-  if (handle != kFakeHandle || count < 0 || static_cast<std::size_t>(count) > held.size() - heldFrom)
-    return -1;
+int NetWorkRecvFrame(int handle, void* buffer, int size) {
+  if (handle != kFakeHandle || frames.empty() || size < 0) return -1;
   // Every caller receives into a buffer of 256 bytes.
-  if (count > net_detail::kReceiveBufferSize) std::abort();
-  std::memcpy(buffer, held.data() + heldFrom, static_cast<std::size_t>(count));
-  heldFrom += static_cast<std::size_t>(count);
-  return 0;
+  if (size > net_detail::kReceiveBufferSize) std::abort();
+  const int moved = std::min(size, static_cast<int>(frames.front().size()));
+  std::memcpy(buffer, frames.front().data(), static_cast<std::size_t>(moved));
+  frames.pop_front();
+  return moved;
 }
 
 }  // namespace tavolen::platform
@@ -86,38 +89,46 @@ class Harness {
 
   void Run() {
     ResetNetworkMatch();
+    platform::frames.clear();
     net_detail::ServerState().handle = platform::kFakeHandle;
     for (int i = 0; i < kCellCount; ++i) board.cells[static_cast<unsigned>(i)] = data_[i] % 3;
     turn_ = 2 + data_[kCellCount];
     at_ = kCellCount + 1;
-    for (int poll = 0; poll < 64 && at_ < size_; ++poll) Poll();
+    for (int record = 0; record < 64 && at_ + 1 < size_; ++record) {
+      const int polls = data_[at_++] % 3;
+      Arrive();
+      for (int poll = 0; poll < polls; ++poll) Poll();
+    }
   }
 
  private:
-  void Poll() {
+  // One frame arrives whole.
+  void Arrive() {
     const std::uint8_t lengthByte = data_[at_++];
     std::size_t length = lengthByte < 0xF0 ? lengthByte : static_cast<std::size_t>(lengthByte - 0xEF) * 256;
     length = std::min(length, size_ - at_);
-    platform::held.erase(platform::held.begin(),
-                         platform::held.begin() + static_cast<std::ptrdiff_t>(platform::heldFrom));
-    platform::heldFrom = 0;
-    platform::held.insert(platform::held.end(), data_ + at_, data_ + at_ + length);
+    if (length > 0) platform::frames.emplace_back(data_ + at_, data_ + at_ + length);
     at_ += length;
-    const int waiting = platform::GetNetWorkDataLength(platform::kFakeHandle);
-    const int taken = net_detail::ReceiveWaiting(net_detail::ServerState());
-    Require(taken == std::min(waiting, kMoveMessageSize));
-    Require(platform::GetNetWorkDataLength(platform::kFakeHandle) == waiting - taken);
+  }
+
+  void Poll() {
+    const std::size_t waitingFrames = platform::frames.size();
+    const std::vector<std::uint8_t> oldest =
+        waitingFrames > 0 ? platform::frames.front() : std::vector<std::uint8_t>{};
+    const int taken = net_detail::ReceiveFrame(net_detail::ServerState());
+    Require(taken == std::min(static_cast<int>(oldest.size()), net_detail::kReceiveBufferSize));
+    Require(platform::frames.size() == (waitingFrames > 0 ? waitingFrames - 1 : 0));
     if (taken == 0) return;  // the poll reports nothing
-    for (int i = 0; i < std::min(taken, 2); ++i) {
-      firstBytes_[static_cast<unsigned>(i)] = platform::held[static_cast<unsigned>(i)];
-    }
+    // The frame's first bytes overwrite the start of the buffer; the bytes after them stay as they were.
+    std::copy_n(oldest.begin(), taken, expectedBuffer_.begin());
+    Require(net_detail::ServerState().receiveBuffer == expectedBuffer_);
     Apply();
   }
 
   // Validates the move the receive buffer names and, when it is accepted, applies it.
   void Apply() {
-    const int column = Digit(firstBytes_[0]);
-    const int row = Digit(firstBytes_[1]);
+    const int column = Digit(expectedBuffer_[0]);
+    const int row = Digit(expectedBuffer_[1]);
     const bool acceptable = OnBoard(column, row) && board.At(column, row) == Empty;
     const Board before = board;
     RemoteMove move{-1, -1};
@@ -141,7 +152,8 @@ class Harness {
   std::size_t size_;
   std::size_t at_ = 0;
   int turn_ = 2;
-  std::array<std::uint8_t, 2> firstBytes_{};  // bytes 0 and 1 of the receive buffer, as the model sees them
+  // The receive buffer as the model sees it: zero at start, then each taken frame over its start.
+  std::array<std::uint8_t, net_detail::kReceiveBufferSize> expectedBuffer_{};
 };
 
 }  // namespace

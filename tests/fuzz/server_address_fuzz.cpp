@@ -1,10 +1,12 @@
-// Fuzzes the server-address file: ParseServerAddress on arbitrary line bytes, and ReadServerAddress on
-// the same bytes written as ./IP.dat, both checked against a plain reference of the format: the first
-// line (before the first CR LF, at most 255 bytes), four '.'-separated segments, each read like atol
-// clamped to signed 32 bits, of which the low 8 bits are kept.
+// Fuzzes the server-address file: ParseServerAddress and ParseServerHost on arbitrary line bytes, and
+// ReadServerAddress on the same bytes written as ./IP.dat, all checked against a plain reference of the
+// format: the first line (before the first CR LF, at most 255 bytes); four '.'-separated segments, each
+// read like atol clamped to signed 32 bits, of which the low 8 bits are kept; otherwise, white space
+// around it dropped, an IPv6 address (in brackets or not) or a host name.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -84,14 +86,102 @@ void FuzzParse(const std::uint8_t* data, std::size_t size) {
               ExpectedAddress(std::string(line.begin(), line.begin() + static_cast<long>(kept))));
 }
 
+std::vector<std::string> Split(const std::string& text, char at) {
+  std::vector<std::string> parts(1);
+  for (const char byte : text) {
+    if (byte == at) {
+      parts.emplace_back();
+    } else {
+      parts.back() += byte;
+    }
+  }
+  return parts;
+}
+
+bool AllOf(const std::string& text, const char* allowed) {
+  return text.find_first_not_of(allowed) == std::string::npos;
+}
+
+constexpr const char* kDigits = "0123456789";
+constexpr const char* kHex = "0123456789abcdefABCDEF";
+constexpr const char* kLetterDigitHyphen = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-";
+
+// Result: true when the label is a number the system would read in an IPv4 address.
+bool Numeric(const std::string& label) {
+  if (label.size() >= 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
+    return AllOf(label.substr(2), kHex);
+  return AllOf(label, kDigits);
+}
+
+bool HostName(std::string name) {
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  if (name.empty() || name.size() > 253) return false;
+  const std::vector<std::string> labels = Split(name, '.');
+  for (const std::string& label : labels) {
+    if (label.empty() || label.size() > 63 || !AllOf(label, kLetterDigitHyphen)) return false;
+    if (label.front() == '-' || label.back() == '-') return false;
+  }
+  return !Numeric(labels.back());
+}
+
+bool IPv6Like(const std::string& text) {
+  const std::size_t percent = text.find('%');
+  const std::string address = text.substr(0, percent);
+  if (address.find(':') == std::string::npos || !AllOf(address, "0123456789abcdefABCDEF:.")) return false;
+  if (percent == std::string::npos) return true;
+  const std::string zone = text.substr(percent + 1);
+  return !zone.empty() && AllOf(zone, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.");
+}
+
+// Result: the host a line that is not four segments names (white space around it dropped, brackets
+// around an IPv6 address dropped), or nothing.
+std::optional<std::string> ExpectedHost(std::string text) {
+  text = text.substr(0, text.find('\0'));
+  const char* space = " \t\n\v\f\r";
+  const std::size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(space) - first + 1);
+  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+    text = text.substr(1, text.size() - 2);
+    return IPv6Like(text) ? std::optional<std::string>(text) : std::nullopt;
+  }
+  return IPv6Like(text) || HostName(text) ? std::optional<std::string>(text) : std::nullopt;
+}
+
+void FuzzParseHost(const std::uint8_t* data, std::size_t size) {
+  const std::size_t kept = std::min(size, kLineLimit);
+  std::vector<char> line(data, data + kept);
+  if (kept < kLineLimit) line.push_back('\0');
+  line.shrink_to_fit();
+  std::array<char, 256> host{};
+  host.fill('#');
+  const int result = tavolen::ParseServerHost(line.data(), host);
+  const std::optional<std::string> expected =
+      ExpectedHost(std::string(line.begin(), line.begin() + static_cast<long>(kept)));
+  Require(result == (expected ? 1 : 0));
+  if (expected) {
+    Require(std::string(host.data()) == *expected);
+  } else {
+    Require(host[0] == '#' && host[255] == '#');
+  }
+}
+
+struct ExpectedServer {
+  std::optional<IPv4Address> ipv4;
+  std::optional<std::string> host;
+};
+
 // The first line of the file as the client sees it: the bytes before the first CR LF among the first
-// 255; a line that is empty or holds a zero byte is refused.
-std::optional<IPv4Address> ExpectedFromFile(const std::uint8_t* data, std::size_t size) {
+// 255; a line that is empty or holds a zero byte is refused; four segments are an IPv4 address, any
+// other line a host or nothing.
+ExpectedServer ExpectedFromFile(const std::uint8_t* data, std::size_t size) {
   std::string line(data, data + std::min(size, kLineLimit));
   const std::size_t end = line.find("\r\n");
   if (end != std::string::npos) line.resize(end);
-  if (line.empty() || line.find('\0') != std::string::npos) return std::nullopt;
-  return ExpectedAddress(line);
+  if (line.empty() || line.find('\0') != std::string::npos) return {};
+  ExpectedServer expected{ExpectedAddress(line), std::nullopt};
+  if (!expected.ipv4) expected.host = ExpectedHost(line);
+  return expected;
 }
 
 void FuzzFile(const std::uint8_t* data, std::size_t size) {
@@ -99,10 +189,16 @@ void FuzzFile(const std::uint8_t* data, std::size_t size) {
   Require(file != nullptr);
   Require(std::fwrite(data, 1, size, file) == size);
   std::fclose(file);
-  IPv4Address address;
-  std::memset(address.bytes, kUntouched, sizeof address.bytes);
-  const int result = tavolen::ReadServerAddress(&address);
-  RequireSame(result, address, ExpectedFromFile(data, size));
+  tavolen::ServerAddress server;
+  std::memset(server.ipv4.bytes, kUntouched, sizeof server.ipv4.bytes);
+  const int result = tavolen::ReadServerAddress(&server);
+  const ExpectedServer expected = ExpectedFromFile(data, size);
+  if (expected.host) {
+    Require(result == 1 && std::string(server.host.data()) == *expected.host);
+    return;
+  }
+  RequireSame(result, server.ipv4, expected.ipv4);
+  Require(server.host[0] == '\0');
 }
 
 std::string scratchDirectory;
@@ -127,6 +223,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzParse(data, size);
+  FuzzParseHost(data, size);
   FuzzFile(data, size);
   return 0;
 }

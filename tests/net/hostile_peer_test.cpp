@@ -4,6 +4,7 @@
 // occupied or off-board cell, and still asks the quit question on Esc.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <ostream>
@@ -207,6 +208,11 @@ class HostilePeerTest : public BoardScreenTest {
   ScratchWorkingDirectory directory_;
 };
 
+Bytes Joined(Bytes first, const Bytes& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 // What the peer sends while the copy waits for its move, and what must come of it.
 struct HostileBytes {
   const char* name;
@@ -215,7 +221,15 @@ struct HostileBytes {
   int column;  // where an Applied move lands
   int row;
   const char* logged = nullptr;  // what the log says about a Refused move, when it says something
+  // Once the move is in, the local player replies; then the rest of the bytes: kNotLooked, kNothingMore
+  // (no move is applied), or column * 8 + row of the one move they carry.
+  int afterReply = kNotLooked;
+
+  static constexpr int kNotLooked = -2;
+  static constexpr int kNothingMore = -1;
 };
+
+constexpr int kNothingMore = HostileBytes::kNothingMore;
 
 const HostileBytes kHostileBytes[] = {
     {"GarbageText", Text("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"), HostileBytes::Dropped, 0, 0},
@@ -223,9 +237,13 @@ const HostileBytes kHostileBytes[] = {
      HostileBytes::Dropped, 0, 0},
     {"LengthAllOnes", LengthField(0xFFFFFFFFu, "23" + std::string(15, '\0')), HostileBytes::Dropped, 0, 0},
     {"LengthOneOverTheLimit", LengthField(4097, "23" + std::string(15, '\0')), HostileBytes::Dropped, 0, 0},
-    {"ThreeBytePayload", Frame("52x"), HostileBytes::Applied, 5, 2},
-    {"FortyBytePayload", Frame("25" + std::string(38, 'z')), HostileBytes::Applied, 2, 5},
-    {"EmptyPayload", Frame(""), HostileBytes::Refused, 0, 0},
+    {"ThreeBytePayload", Frame("52x"), HostileBytes::Applied, 5, 2, nullptr, kNothingMore},
+    {"FortyBytePayload", Frame("25" + std::string(38, 'z')), HostileBytes::Applied, 2, 5, nullptr,
+     kNothingMore},
+    {"EmptyPayload", Frame(""), HostileBytes::Refused, 0, 0, nullptr, kNothingMore},
+    // The one-byte frame's row is byte 1 of the receive buffer, still 0; the move frame waits its turn.
+    {"OneByteAndAMoveTogether", Joined(Frame("5"), MoveFrame(5, 5)), HostileBytes::Applied, 5, 0, nullptr,
+     5 * kBoardSide + 5},
     {"OccupiedCell", MoveFrame(3, 3), HostileBytes::Refused, 0, 0, "occupied cell"},
     {"ColumnEight", MoveFrame(8, 0), HostileBytes::Refused, 0, 0, "off the board"},
     {"RowEight", MoveFrame(0, 8), HostileBytes::Refused, 0, 0, "off the board"},
@@ -270,6 +288,27 @@ TEST_P(HostileBytesTest, TheMatchGoesOnAndOnlyAnEmptyCellOnTheBoardTakesADisc) {
       ASSERT_TRUE(peer_.Send(MoveFrame(5, 5)));
       ASSERT_TRUE(RemoteMoveArrives(5, 5));
       break;
+  }
+  if (hostile.afterReply != HostileBytes::kNotLooked) {
+    // The reply's own frame polls again once the remote colour is to move, so a move waiting in the
+    // layer is applied in that same frame.
+    const int beforeTheReply = match.TurnCounter;
+    const int localCell = FirstLegalCell();
+    ASSERT_NE(localCell, -1);
+    HoldCell(localCell / kBoardSide, localCell % kBoardSide);
+    ASSERT_EQ(RunFrame(), 1);
+    Release();
+    ASSERT_EQ(board.At(localCell / kBoardSide, localCell % kBoardSide), OtherColour(RemoteColour()));
+    if (hostile.afterReply == kNothingMore) {
+      ASSERT_TRUE(RunFramesFor(200ms));
+      EXPECT_EQ(match.TurnCounter, beforeTheReply + 1) << "bytes left over from the frame made another move";
+    } else {
+      const int column = hostile.afterReply / kBoardSide;
+      const int row = hostile.afterReply % kBoardSide;
+      ASSERT_TRUE(RunFramesUntil([beforeTheReply] { return match.TurnCounter == beforeTheReply + 2; }));
+      EXPECT_EQ(match.LastMove.column * kBoardSide + match.LastMove.row, hostile.afterReply);
+      EXPECT_EQ(board.At(column, row), RemoteColour());
+    }
   }
   EXPECT_TRUE(QuitBoxComesOnEscape());
 }
@@ -353,6 +392,48 @@ TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   EXPECT_EQ(peer_.Read(21), MoveFrame(localCell / kBoardSide, localCell % kBoardSide))
       << "the reply went elsewhere";
   EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+TEST_F(HostilePeerTest, AfterYesTheServerShowsTheNoticeWithinOnePumpThoughManyLossesAreQueued) {
+  ASSERT_NO_FATAL_FAILURE(StartServerCopy());
+  // Connections the server never reads, then its own client, all gone before its player quits: every
+  // loss waits as a report, the server's own the newest.
+  std::vector<PeerSocket> others;
+  for (int i = 0; i < 5; ++i) others.push_back(PeerSocket::Connect(port_));
+  std::array<platform::NetworkSocket, 16> sockets{};
+  const auto watched = [&sockets] { return platform::NetworkWaitDescriptors(sockets.data(), 16); };
+  ASSERT_TRUE(RunFramesUntil([&] { return watched() == 7; })) << "the listener and six connections";
+  others.clear();
+  ASSERT_TRUE(RunFramesUntil([&] { return watched() == 2; }));
+  peer_ = PeerSocket();
+  ASSERT_TRUE(RunFramesUntil([&] { return watched() == 1; }));
+
+  int pumps = 0;
+  int pumpsAtYes = -1;
+  int pumpsAtNotice = -1;
+  const auto deadline = Clock::now() + 5s;
+  headless::GetHooks().pump = [&pumps, deadline] {
+    ++pumps;
+    if (Clock::now() > deadline) headless::CloseWindow();
+  };
+  headless::GetHooks().answer = [&](const char*, const char* text, platform::Buttons) {
+    if (std::string(text) != Quit()) return platform::kIdNo;
+    pumpsAtYes = pumps;
+    return platform::kIdYes;
+  };
+  headless::GetHooks().afterPresent = [&](int) {
+    const platform::DrawList& texts = headless::LastPresented();
+    for (int i = 0; i < texts.Count(); ++i) {
+      if (std::string(texts[i].text) == "切断しました" && pumpsAtNotice == -1) pumpsAtNotice = pumps;
+    }
+  };
+  HoldKey(platform::kKeyEscape);
+  while (RunFrame() == 1) {
+  }
+  WaitForDisconnect();
+  ASSERT_NE(pumpsAtYes, -1);
+  ASSERT_NE(pumpsAtNotice, -1) << "no notice";
+  EXPECT_LE(pumpsAtNotice - pumpsAtYes, 1);
 }
 
 TEST_F(HostilePeerTest, AServerGoneBeforeTheFirstMoveLeavesTheClientWaiting) {

@@ -2,6 +2,7 @@
 
 #ifdef _WIN32
 #include <winsock2.h>
+#include <ws2tcpip.h>
 #else
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <asio/io_context.hpp>
+#include <asio/ip/v6_only.hpp>
 #include <thread>
 
 namespace tavolen::testing {
@@ -58,6 +60,15 @@ tcp::endpoint Loopback(int port) {
   return tcp::endpoint(asio::ip::address_v4::loopback(), static_cast<unsigned short>(port));
 }
 
+// Result: the port a native socket is bound to, of either family, or -1.
+int BoundPort(NativeSocket socket) {
+  sockaddr_storage bound{};
+  OptionLength size = sizeof bound;
+  if (::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return -1;
+  if (bound.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port);
+  return ntohs(reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+}
+
 }  // namespace
 
 Bytes Frame(const Bytes& payload) {
@@ -90,11 +101,7 @@ int LayerListeningPort() {
   const int count = platform::NetworkWaitDescriptors(sockets.data(), static_cast<int>(sockets.size()));
   for (int i = 0; i < count; ++i) {
     const auto socket = static_cast<NativeSocket>(sockets[static_cast<unsigned>(i)]);
-    if (!IsListening(socket)) continue;
-    sockaddr_in bound{};
-    OptionLength boundSize = sizeof bound;
-    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &boundSize) == 0)
-      return ntohs(bound.sin_port);
+    if (IsListening(socket)) return BoundPort(socket);
   }
   return -1;
 }
@@ -142,6 +149,33 @@ PeerSocket PeerSocket::Listen(int backlog) {
   if (!error) peer.acceptor_->listen(backlog, error);
   if (!error) peer.acceptor_->non_blocking(true, error);
   if (error) peer.acceptor_.reset();
+  return peer;
+}
+
+PeerSocket PeerSocket::ListenOnBothFamilies(bool ipv6Only) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.acceptor_.emplace(PeerContext());
+  peer.acceptor_->open(tcp::v6(), error);
+  if (error && !ipv6Only) return Listen();  // a system without IPv6 at all
+  const asio::ip::address_v6 address =
+      ipv6Only ? asio::ip::address_v6::loopback() : asio::ip::address_v6::any();
+  if (!error) peer.acceptor_->set_option(asio::ip::v6_only(ipv6Only), error);
+  if (!error) peer.acceptor_->bind(tcp::endpoint(address, 0), error);
+  if (!error) peer.acceptor_->listen(16, error);
+  if (!error) peer.acceptor_->non_blocking(true, error);
+  if (error) peer.acceptor_.reset();
+  return peer;
+}
+
+PeerSocket PeerSocket::ConnectIPv6(int port) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.socket_.emplace(PeerContext());
+  peer.socket_->connect(tcp::endpoint(asio::ip::address_v6::loopback(), static_cast<unsigned short>(port)),
+                        error);
+  if (!error) peer.socket_->non_blocking(true, error);
+  if (error) peer.socket_.reset();
   return peer;
 }
 
@@ -301,6 +335,14 @@ void PeerSocket::ShrinkBuffers() const {
     acceptor_->set_option(asio::socket_base::send_buffer_size(1), ignored);
     acceptor_->set_option(asio::socket_base::receive_buffer_size(1), ignored);
   }
+}
+
+bool HasIPv6Loopback() {
+  asio::error_code error;
+  tcp::acceptor probe(PeerContext());
+  probe.open(tcp::v6(), error);
+  if (!error) probe.bind(tcp::endpoint(asio::ip::address_v6::loopback(), 0), error);
+  return !error;
 }
 
 int UnusedPort() {

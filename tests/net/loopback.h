@@ -37,7 +37,7 @@ void AwaitLayerSockets(std::chrono::milliseconds limit);
 // Makes the system's send and receive buffers of one of the layer's sockets as small as it allows.
 void ShrinkBuffers(platform::NetworkSocket socket);
 
-// A TCP socket or listener on 127.0.0.1, closed when it goes. Every wait in it is bounded.
+// A TCP socket or listener on the loopback address, closed when it goes. Every wait in it is bounded.
 class PeerSocket {
  public:
   PeerSocket() = default;
@@ -47,8 +47,13 @@ class PeerSocket {
 
   // A socket listening on 127.0.0.1 on a port the system picks, with this accept backlog.
   static PeerSocket Listen(int backlog = 16);
+  // A socket listening on ::1 on a port the system picks, taking IPv4 clients on 127.0.0.1 too unless
+  // ipv6Only (on 127.0.0.1 alone where the system has no IPv6 at all).
+  static PeerSocket ListenOnBothFamilies(bool ipv6Only = false);
   // A socket connected to 127.0.0.1:port; not open when the connect failed.
   static PeerSocket Connect(int port);
+  // A socket connected to [::1]:port; not open when the connect failed.
+  static PeerSocket ConnectIPv6(int port);
   // A socket whose connect to 127.0.0.1:port was only started.
   static PeerSocket StartConnect(int port);
 
@@ -89,5 +94,9 @@ class PeerSocket {
 
 // A port that nobody listens on right now.
 int UnusedPort();
+
+// Result: true when the system has the IPv6 loopback address ::1 (a container may have IPv6 switched
+// off); the tests that need it are skipped without it.
+bool HasIPv6Loopback();
 
 }  // namespace tavolen::testing

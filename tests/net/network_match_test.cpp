@@ -47,7 +47,8 @@ class NetworkMatchTest : public ::testing::Test {
     board = Board{};
     // A step that waits forever would hang the suite: the window closes after a few seconds instead.
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    headless::GetHooks().pump = [deadline] {
+    headless::GetHooks().pump = [this, deadline] {
+      ++pumps_;
       if (std::chrono::steady_clock::now() > deadline) headless::CloseWindow();
     };
   }
@@ -81,6 +82,7 @@ class NetworkMatchTest : public ::testing::Test {
     return nullptr;
   }
 
+  int pumps_ = 0;  // ProcessMessage calls so far
   net_detail::RoleState& client_ = net_detail::ClientState();
   net_detail::RoleState& server_ = net_detail::ServerState();
   ScratchWorkingDirectory directory_;
@@ -189,9 +191,11 @@ TEST_F(NetworkMatchTest, MovesOffTheBoardOrOntoADiscAreNotApplied) {
   }
 }
 
-TEST_F(NetworkMatchTest, LongFramesAreTakenAMessageAtATimeAndNeverPastTheBuffer) {
+TEST_F(NetworkMatchTest, APollTakesOneWholeFrameAndNeverPastTheBuffer) {
   const PeerSocket server = PeerSocket::Listen();
   const PeerSocket peer = ConnectClient(server, 2, 3);
+  // A frame longer than the buffer, then a shorter one: each poll takes one frame, the first cut at the
+  // buffer's 256 bytes with the rest dropped, not carried into the next poll.
   Bytes two = Frame("12" + std::string(298, 'a'));
   const Bytes second = Frame("34" + std::string(198, 'b'));
   two.insert(two.end(), second.begin(), second.end());
@@ -199,18 +203,19 @@ TEST_F(NetworkMatchTest, LongFramesAreTakenAMessageAtATimeAndNeverPastTheBuffer)
   ASSERT_TRUE(Waits(client_, 500));
   RemoteMove move{-1, -1};
   ASSERT_EQ(ClientPollMove(&move), 1);
-  EXPECT_EQ(move.column, 1);
-  EXPECT_EQ(move.row, 2);
-  EXPECT_EQ(platform::GetNetWorkDataLength(client_.handle), 500 - 17);
-  EXPECT_EQ(client_.receiveBuffer[16], 'a');
-  EXPECT_EQ(client_.receiveBuffer[17], 0) << "bytes past the message keep what was there before";
+  EXPECT_EQ(move.column * 10 + move.row, 12);
+  EXPECT_EQ(platform::GetNetWorkDataLength(client_.handle), 200) << "the rest of the long frame stayed";
+  EXPECT_EQ(client_.receiveBuffer.back(), 'a');
   const platform::DrawCall* shown = TextAt(headless::LastPresented(), 0, 0);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(std::strlen(shown->text), 17u);
-  for (int poll = 0; poll < 40 && platform::GetNetWorkDataLength(client_.handle) > 0; ++poll) {
-    ClientPollMove(&move);
-  }
+  EXPECT_EQ(std::strlen(shown->text), 256u) << "the whole buffer is shown, and no byte past it";
+
+  ASSERT_EQ(ClientPollMove(&move), 1);
+  EXPECT_EQ(move.column * 10 + move.row, 34);
+  EXPECT_EQ(client_.receiveBuffer[199], 'b');
+  EXPECT_EQ(client_.receiveBuffer[200], 'a') << "bytes past the frame keep what was there before";
   EXPECT_EQ(platform::GetNetWorkDataLength(client_.handle), 0);
+  EXPECT_EQ(ClientPollMove(&move), 0);
 }
 
 TEST_F(NetworkMatchTest, AnUnusableAddressFileMeansNoConnectionAndNoMoves) {
@@ -257,6 +262,7 @@ TEST_F(NetworkMatchTest, ServerTakesTheFirstClientAndWaitsForItToGo) {
   PeerSocket later = PeerSocket::Connect(port);
   WaitForClient();
   ASSERT_NE(server_.handle, -1);
+  EXPECT_EQ(pumps_, 0) << "the wait pumped (and might have slept) with its client already there";
 
   ASSERT_TRUE(first.Send(MoveFrame(2, 3)));
   ASSERT_TRUE(Waits(server_, 17));

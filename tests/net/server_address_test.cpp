@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "platform/log.h"
@@ -86,10 +88,12 @@ TEST_P(ReadServerAddressTest, ReadsTheFirstLineOrSaysWhyNot) {
   const ScratchWorkingDirectory directory;
   if (entry.exists) directory.WriteFile("IP.dat", entry.contents);
   const int loggedBefore = LoggedLines();
-  platform::IPv4Address address{{9, 9, 9, 9}};
-  EXPECT_EQ(ReadServerAddress(&address), entry.result);
+  ServerAddress server;
+  server.ipv4 = platform::IPv4Address{{9, 9, 9, 9}};
+  EXPECT_EQ(ReadServerAddress(&server), entry.result);
   if (entry.result == 1) {
-    EXPECT_EQ(Bytes(address), entry.address);
+    EXPECT_EQ(Bytes(server.ipv4), entry.address);
+    EXPECT_STREQ(server.host.data(), "") << "four segments are an IPv4 address";
     EXPECT_EQ(LoggedLines(), loggedBefore);
   } else {
     EXPECT_EQ(LoggedLines(), loggedBefore + 1);
@@ -116,11 +120,118 @@ TEST(ReadServerAddressFileTest, ADirectoryNamedIpDatIsNotUsable) {
   const ScratchWorkingDirectory directory;
   std::filesystem::create_directory("IP.dat");
   const int loggedBefore = LoggedLines();
-  platform::IPv4Address address{{9, 9, 9, 9}};
-  EXPECT_EQ(ReadServerAddress(&address), 0);
+  ServerAddress server;
+  EXPECT_EQ(ReadServerAddress(&server), 0);
   EXPECT_EQ(LoggedLines(), loggedBefore + 1);
   EXPECT_NE(std::strstr(platform::LogContents(), "cannot be read"), nullptr);
 }
+
+struct HostCase {
+  const char* name;
+  std::string line;
+  const char* host;  // what is connected to; nullptr when the line is refused
+};
+
+// Result: a name of labels of the given lengths, joined by dots ("aaa.bbbb").
+std::string Labels(std::initializer_list<int> lengths) {
+  std::string name;
+  char letter = 'a';
+  for (const int length : lengths) {
+    // Appended piece by piece: GCC 12 at -O3 warns, wrongly, of an overlap in "." + std::string(...).
+    if (!name.empty()) name += '.';
+    name.append(static_cast<std::size_t>(length), letter++);
+  }
+  return name;
+}
+
+class ParseServerHostTest : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(ParseServerHostTest, TakesAnIPv6AddressOrAHostNameAndNothingElse) {
+  const HostCase& entry = GetParam();
+  std::array<char, 256> host{};
+  host.fill('#');
+  host.back() = '\0';
+  const std::string untouched = host.data();
+  EXPECT_EQ(ParseServerHost(entry.line.c_str(), host), entry.host != nullptr ? 1 : 0);
+  EXPECT_EQ(std::string(host.data()), entry.host != nullptr ? entry.host : untouched);
+}
+
+const std::string kLongestLabel = Labels({63, 3});
+const std::string k253 = Labels({63, 63, 63, 61});
+const std::string k253Dot = k253 + ".";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseServerHostTest,
+    ::testing::Values(
+        HostCase{"IPv6Loopback", "::1", "::1"}, HostCase{"IPv6InBrackets", "[::1]", "::1"},
+        HostCase{"IPv6Full", "[2001:db8:0:0:1:0:0:5]", "2001:db8:0:0:1:0:0:5"},
+        HostCase{"IPv6WithAZone", " fe80::1%eth0 \n", "fe80::1%eth0"},
+        HostCase{"IPv6WithANumericZone", "[fe80::1%12]", "fe80::1%12"},
+        HostCase{"SingleLabel", "localhost", "localhost"},
+        HostCase{"Name", "reversi.example.net", "reversi.example.net"},
+        HostCase{"ThreeDotsAndAFinalDot", "game.home.example.net.", "game.home.example.net."},
+        HostCase{"LoneLineFeedAfterIt", "localhost\n", "localhost"},  // an editor's line end
+        HostCase{"HyphensAndDigits", "xn--bcher-kva.ex-4mple.org", "xn--bcher-kva.ex-4mple.org"},
+        HostCase{"DigitsInTheLastLabel", "host.x1", "host.x1"},
+        HostCase{"LongestLabel", kLongestLabel, kLongestLabel.c_str()},
+        HostCase{"LongestName", k253, k253.c_str()},
+        HostCase{"LongestNameWithFinalDot", k253Dot, k253Dot.c_str()},
+        HostCase{"LabelTooLong", Labels({64, 3}), nullptr}, HostCase{"NameTooLong", k253 + "a", nullptr},
+        HostCase{"NumbersOnly", "1.2.3", nullptr}, HostCase{"OneNumber", "2130706433", nullptr},
+        HostCase{"HexNumber", "0x7f", nullptr}, HostCase{"LastLabelHex", "a.0x1F", nullptr},
+        HostCase{"LeadingHyphen", "-bad.example", nullptr},
+        HostCase{"TrailingHyphen", "bad-.example", nullptr}, HostCase{"EmptyLabel", "a..b", nullptr},
+        HostCase{"OnlyADot", ".", nullptr}, HostCase{"Underscore", "under_score.example", nullptr},
+        HostCase{"Spaces", "not a name", nullptr}, HostCase{"NonAscii", "r\xc3\xa9versi.example", nullptr},
+        HostCase{"OpenBracket", "[::1", nullptr}, HostCase{"CloseBracket", "::1]", nullptr},
+        HostCase{"NameInBrackets", "[localhost]", nullptr}, HostCase{"NotHex", "::zz", nullptr},
+        HostCase{"ZoneMissing", "fe80::1%", nullptr}, HostCase{"PortAfterIt", "[::1]:50091", nullptr},
+        HostCase{"Blank", " \t", nullptr}, HostCase{"Empty", "", nullptr}),
+    [](const ::testing::TestParamInfo<HostCase>& entry) { return std::string(entry.param.name); });
+
+struct HostFileCase {
+  const char* name;
+  std::string contents;
+  int result;
+  const char* host;    // when result is 1: "" for an IPv4 address
+  Address address;     // when host is ""
+  const char* logged;  // a word of the one log line expected, or nullptr for none
+};
+
+class ReadServerHostTest : public ::testing::TestWithParam<HostFileCase> {};
+
+TEST_P(ReadServerHostTest, ReadsFourSegmentsAsBeforeAndOtherwiseAnIPv6AddressOrAName) {
+  const HostFileCase& entry = GetParam();
+  const ScratchWorkingDirectory directory;
+  directory.WriteFile("IP.dat", entry.contents);
+  const int loggedBefore = LoggedLines();
+  ServerAddress server;
+  ASSERT_EQ(ReadServerAddress(&server), entry.result);
+  if (entry.result == 1) {
+    EXPECT_STREQ(server.host.data(), entry.host);
+    if (entry.host[0] == '\0') {
+      EXPECT_EQ(Bytes(server.ipv4), entry.address);
+    }
+  }
+  EXPECT_EQ(LoggedLines(), loggedBefore + (entry.logged != nullptr ? 1 : 0));
+  if (entry.logged != nullptr) {
+    EXPECT_NE(std::strstr(platform::LogContents(), entry.logged), nullptr) << platform::LogContents();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadServerHostTest,
+    ::testing::Values(
+        HostFileCase{"IPv6", "::1\r\n", 1, "::1", {}, nullptr},
+        HostFileCase{"IPv6InBrackets", "[2001:db8::5]\r\n", 1, "2001:db8::5", {}, nullptr},
+        HostFileCase{"Name", "localhost\r\n127.0.0.1\r\n", 1, "localhost", {}, nullptr},
+        HostFileCase{
+            "NameWithFiveParts", "game.home.example.net.\r\n", 1, "game.home.example.net.", {}, nullptr},
+        // Four parts are read as ever; the log says how to write such a name.
+        HostFileCase{"NameWithFourParts", "game.home.example.net\r\n", 1, "", {0, 0, 0, 0}, "final '.'"},
+        HostFileCase{"Garbage", "not a host!\r\n", 0, nullptr, {}, "four"},
+        HostFileCase{"NumbersWithoutFourParts", "127.1\r\n", 0, nullptr, {}, "four"}),
+    [](const ::testing::TestParamInfo<HostFileCase>& file) { return std::string(file.param.name); });
 
 }  // namespace
 }  // namespace tavolen::testing

@@ -122,6 +122,85 @@ TEST_F(TcpLayerTest, LongStreamKeepsOrderWhileTheReaderFillsAndDrains) {
   EXPECT_TRUE(received == expected);
 }
 
+TEST_F(TcpLayerTest, FramesAreTakenOneAtATimeAndTheRestOfALongOneIsDropped) {
+  const int handle = AcceptOneClient();
+  ASSERT_GE(handle, 0);
+  Bytes stream;
+  for (const Bytes& frame :
+       {Frame("abc"), Frame(""), Frame("defgh"), Frame(std::string(300, 'x')), Frame("z")})
+    stream.insert(stream.end(), frame.begin(), frame.end());
+  ASSERT_TRUE(client_.Send(stream));
+  ASSERT_TRUE(ServiceUntil([&] { return GetNetWorkDataLength(handle) == 309; }));
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 3);
+  std::array<char, 257> buffer{};
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), 3);
+  EXPECT_STREQ(buffer.data(), "abc");
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 5) << "a frame without payload is passed over";
+  EXPECT_EQ(Take(handle, 2), "de");
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 3) << "what the byte-wise receive left of the frame";
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), 3);
+  EXPECT_EQ(std::string(buffer.data(), 3), "fgh");
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 300);
+  buffer.fill('\0');
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), 256);
+  EXPECT_EQ(std::string(buffer.data()), std::string(256, 'x'));
+  EXPECT_EQ(GetNetWorkDataLength(handle), 1) << "the rest of the long frame was not dropped";
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), -1), -1);
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), 1);
+  EXPECT_EQ(buffer[0], 'z');
+  EXPECT_EQ(platform::GetNetWorkFrameLength(handle), 0);
+  EXPECT_EQ(platform::NetWorkRecvFrame(handle, buffer.data(), 256), -1) << "no frame waits";
+}
+
+// Calls done() every millisecond, for at most 3 s, without ServiceNetwork: only the operations done()
+// calls service the layer. Result: the last value of done().
+template <typename Done>
+bool WithoutTheServiceUntil(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+TEST_F(TcpLayerTest, NewsGatheredOutsideTheServiceCountsOnceWhetherAskedForOrNot) {
+  ASSERT_EQ(ListenNetWork(0), 0);
+  platform::ServiceNetwork();
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
+  client_ = PeerSocket::Connect(LayerListeningPort());
+  // Any other operation services the layer too; the accept it makes is news until the next service.
+  std::array<platform::NetworkSocket, 4> sockets{};
+  ASSERT_TRUE(WithoutTheServiceUntil([&] {
+    GetNetWorkDataLength(-1);
+    return platform::NetworkWaitDescriptors(sockets.data(), 4) == 2;
+  }));
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 1) << "asking took the news away";
+  platform::ServiceNetwork();
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
+  GetNetWorkDataLength(-1);
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 0) << "an accept nobody asked for counted again";
+
+  // A frame that completes inside an operation is news; one that completes inside the service is not.
+  const int handle = NextAcceptedNetWork();
+  ASSERT_GE(handle, 0);
+  ASSERT_TRUE(client_.Send(Frame("one")));
+  ASSERT_TRUE(WithoutTheServiceUntil([&] { return GetNetWorkDataLength(handle) == 3; }));
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 1);
+  platform::ServiceNetwork();
+  ASSERT_TRUE(client_.Send(Frame("two")));
+  std::this_thread::sleep_for(20ms);
+  platform::ServiceNetwork();
+  EXPECT_EQ(GetNetWorkDataLength(handle), 6);
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
+
+  client_ = PeerSocket();
+  int lost = -1;
+  ASSERT_TRUE(WithoutTheServiceUntil([&] { return (lost = NextLostNetWork()) != -1; }));
+  EXPECT_EQ(lost, handle);
+  EXPECT_EQ(platform::NetworkNewsWaiting(), 1);
+}
+
 TEST_F(TcpLayerTest, FrameAtTheLengthCapIsReceived) {
   const int handle = AcceptOneClient();
   ASSERT_GE(handle, 0);
@@ -190,18 +269,37 @@ TEST_F(TcpLayerTest, SendFramesEachCallWithALittleEndianLength) {
   EXPECT_EQ(NetWorkSend(handle, tooBig.data(), 4097), -1);
 }
 
-TEST_F(TcpLayerTest, ConnectReusesTheEstablishedConnection) {
+// The address a connect asks for, which need not be the address the system reports for the peer: Linux
+// connects 0.0.0.0 to 127.0.0.1.
+class ConnectReuseTest : public TcpLayerTest, public ::testing::WithParamInterface<IPv4Address> {};
+
+TEST_P(ConnectReuseTest, ASecondConnectToTheSameAddressReusesTheConnection) {
+  const IPv4Address address = GetParam();
   const PeerSocket server = PeerSocket::Listen();
-  const int first = ConnectNetWork(kLoopback, server.Port());
+  const int first = ConnectNetWork(address, server.Port());
   ASSERT_GE(first, 0);
-  EXPECT_EQ(ConnectNetWork(kLoopback, server.Port()), first);
-  EXPECT_TRUE(server.Accept().IsOpen());
+  ASSERT_EQ(NetWorkSend(first, "one", 3), 0);
+  EXPECT_EQ(ConnectNetWork(address, server.Port()), first);
+  ASSERT_EQ(NetWorkSend(first, "two", 3), 0);
+  const PeerSocket peer = server.Accept();
+  ASSERT_TRUE(peer.IsOpen());
+  Bytes both = Frame("one");
+  const Bytes second = Frame("two");
+  both.insert(both.end(), second.begin(), second.end());
+  EXPECT_EQ(peer.Read(both.size()), both);
   EXPECT_FALSE(server.Accept(100ms).IsOpen()) << "a second connection was opened";
 
   CloseNetWork(first);
-  const int second = ConnectNetWork(kLoopback, server.Port());
-  EXPECT_GT(second, first) << "handles are never reused";
+  const int again = ConnectNetWork(address, server.Port());
+  EXPECT_GT(again, first) << "handles are never reused";
 }
+
+std::string AddressName(const ::testing::TestParamInfo<IPv4Address>& address) {
+  return address.param.bytes[0] == 0 ? "Any" : "Loopback";
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ConnectReuseTest, ::testing::Values(kLoopback, IPv4Address{{0, 0, 0, 0}}),
+                         AddressName);
 
 TEST_F(TcpLayerTest, ConnectToAPortNobodyListensOnFailsWithoutWaitingOutTheDeadline) {
   const int port = UnusedPort();
@@ -268,12 +366,49 @@ TEST_F(TcpLayerTest, HandlesThatNameNothingAreRefused) {
   char byte = 0;
   for (const int handle : {-1, 0, 12345}) {
     EXPECT_EQ(GetNetWorkDataLength(handle), -1);
+    EXPECT_EQ(platform::GetNetWorkFrameLength(handle), -1);
     EXPECT_EQ(NetWorkRecv(handle, &byte, 0), -1);
+    EXPECT_EQ(platform::NetWorkRecvFrame(handle, &byte, 1), -1);
     EXPECT_EQ(NetWorkSend(handle, &byte, 1), -1);
     CloseNetWork(handle);
   }
   EXPECT_EQ(NextAcceptedNetWork(), -1);
   EXPECT_EQ(NextLostNetWork(), -1);
+}
+
+TEST_F(TcpLayerTest, TheListenerTakesAnIPv6ClientAndAnIPv4Client) {
+  if (!HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
+  ASSERT_EQ(ListenNetWork(0), 0);
+  const int port = LayerListeningPort();
+  PeerSocket six = PeerSocket::ConnectIPv6(port);
+  PeerSocket four = PeerSocket::Connect(port);
+  ASSERT_TRUE(six.IsOpen());
+  ASSERT_TRUE(four.IsOpen());
+  std::vector<int> accepted;
+  ASSERT_TRUE(ServiceUntil([&] {
+    for (int handle; (handle = NextAcceptedNetWork()) != -1;) accepted.push_back(handle);
+    return accepted.size() == 2;
+  }));
+  // Each carries its frames both ways.
+  ASSERT_TRUE(six.Send(Frame("six")));
+  ASSERT_TRUE(four.Send(Frame("four")));
+  ASSERT_TRUE(ServiceUntil(
+      [&] { return GetNetWorkDataLength(accepted[0]) + GetNetWorkDataLength(accepted[1]) == 7; }));
+  for (const int handle : accepted) ASSERT_EQ(NetWorkSend(handle, "ok", 2), 0);
+  EXPECT_EQ(six.Read(6), Frame("ok"));
+  EXPECT_EQ(four.Read(6), Frame("ok"));
+  // The log names the IPv4 client in its IPv4 form, not as an IPv4-mapped IPv6 address.
+  const int fourLogged = LogMentions(" with 127.0.0.1:");
+  const int sixLogged = LogMentions(" with [::1]:");
+  six = PeerSocket();
+  four = PeerSocket();
+  int lost = 0;
+  ASSERT_TRUE(ServiceUntil([&] {
+    while (NextLostNetWork() != -1) ++lost;
+    return lost == 2;
+  }));
+  EXPECT_EQ(LogMentions(" with 127.0.0.1:"), fourLogged + 1);
+  EXPECT_EQ(LogMentions(" with [::1]:"), sixLogged + 1);
 }
 
 TEST_F(TcpLayerTest, ListeningOnATakenPortFailsAndIsLogged) {
