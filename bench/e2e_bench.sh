@@ -14,6 +14,8 @@
 # their own, `unshare -n`, where others may be using it).
 # GAME=/usr/games/tavolen measures the installed game instead: its launcher makes the working folder the
 # game's own folder (through XDG_DATA_HOME) and links the installed pictures there itself.
+# GAME_COMMAND runs another build of the game (e.g. "/usr/lib/wine/wine64 /path/tavolen.exe"); then
+# FIGURE_PREFIX names it in the figures, which have no budgets of their own.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -23,7 +25,7 @@ wanted=" ${*:-start-up idle rss pacing pacing-scale-2 quit} "
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
 pictures=${PICTURES:-$root/pictures}
-game=${GAME:-$build/app/tavolen}
+read -r -a game_command <<<"${GAME_COMMAND:-${GAME:-$build/app/tavolen}}"
 
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 export LC_ALL=C.UTF-8
@@ -67,13 +69,14 @@ stop_game() {
 # sets game_pid.
 start_game() {
   rm -f "$work/game/Log.txt" "$work/game/exec_time"
-  (cd "$work/game" && exec "$build/bench/exec_timed" exec_time "$game") >"$work/game/stdout.log" 2>&1 &
+  (cd "$work/game" && exec "$build/bench/exec_timed" exec_time "${game_command[@]}") >"$work/game/stdout.log" 2>&1 &
   game_pid=$!
 }
 
 # Waits for the game's window, gives it the focus and sets window.
 focus_game() {
-  window=$(timeout 10 xdotool search --sync --pid "$game_pid" 2>/dev/null | head -n 1) || {
+  window=$(timeout 40 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name '^Tavolen$' 2>/dev/null |
+    head -n 1) || {
     note "no window for the game"
     exit 1
   }
@@ -107,7 +110,13 @@ median() {
 }
 
 # Prints "FIGURE<TAB>name<TAB>measured<TAB>budget<TAB>met".
-figure() { printf 'FIGURE\t%s\t%s\t%s\t%s\n' "$@"; }
+figure() {
+  if [[ -n "${FIGURE_PREFIX:-}" ]]; then
+    printf 'FIGURE\t%s\t%s\t-\t-\n' "$FIGURE_PREFIX$1" "$2"
+  else
+    printf 'FIGURE\t%s\t%s\t%s\t%s\n' "$@"
+  fi
+}
 
 # Prints utime + stime of a process in clock ticks.
 cpu_ticks() { awk '{sub(/^.*\) /, ""); print $12 + $13}' "/proc/$1/stat"; }
@@ -270,7 +279,7 @@ report_quit() {
 }
 
 main() {
-  [[ -x "$game" ]] || { note "no game at $game"; exit 1; }
+  [[ -x "${game_command[0]}" ]] || { note "no game at ${game_command[0]}"; exit 1; }
   [[ -f "$pictures/back.png" ]] || note "no pictures in $pictures; the game runs without them"
   mkdir -p "$work/game"
   if [[ -n "${GAME:-}" ]]; then

@@ -11,7 +11,13 @@ void OpenLog(const char* path = "Log.txt");
 void CloseLog();
 
 // Appends one line (a newline is added unless the text ends in one) to Log.txt and to the in-memory copy.
-void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#if defined(__MINGW32__)
+// MinGW's printf checks follow Microsoft's runtime; the log formats with the C99 one.
+#define TAVOLEN_LOG_FORMAT gnu_printf
+#else
+#define TAVOLEN_LOG_FORMAT printf
+#endif
+void LogLine(const char* format, ...) __attribute__((format(TAVOLEN_LOG_FORMAT, 1, 2)));
 
 // The fixed entries of the log.
 void LogSecondCopy();

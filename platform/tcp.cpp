@@ -174,16 +174,16 @@ int NetworkNewsWaiting() {
   return TheLayer().news != TheLayer().newsSeen ? 1 : 0;
 }
 
-int NetworkWaitDescriptors(int* fds, int max) {
+int NetworkWaitDescriptors(NetworkSocket* sockets, int max) {
   Layer& layer = TheLayer();
   int written = 0;
   if (written < max && layer.acceptor && layer.acceptor->is_open())
-    fds[written++] = layer.acceptor->native_handle();
+    sockets[written++] = static_cast<NetworkSocket>(layer.acceptor->native_handle());
   for (Connection& connection : layer.connections) {
     if (written >= max) break;
     // A connection whose reader is full is left out: its data waits until the program takes payload.
     if (connection.state == LinkState::Established && connection.reader.Room() > 0) {
-      fds[written++] = connection.socket->native_handle();
+      sockets[written++] = static_cast<NetworkSocket>(connection.socket->native_handle());
     }
   }
   return written;

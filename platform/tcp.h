@@ -88,8 +88,11 @@ void ServiceNetwork();
 // not the program ever asks for it, so reports nobody reads cannot keep an idle wait awake.
 int NetworkNewsWaiting();
 
-// Writes up to max file descriptors the network waits on (listening and connected sockets) into fds.
+// An OS socket as the waits of the window layer see it: a file descriptor on Linux, a SOCKET on Windows.
+using NetworkSocket = std::uintptr_t;
+
+// Writes up to max sockets the network waits on (listening and connected) into sockets.
 // Result: how many were written. Lets an idle pump sleep until the network has something to say.
-int NetworkWaitDescriptors(int* fds, int max);
+int NetworkWaitDescriptors(NetworkSocket* sockets, int max);
 
 }  // namespace tavolen::platform

@@ -27,10 +27,10 @@ struct Watched {
 };
 
 void AddNetwork(Watched& watched) {
-  std::array<int, kMostNetworkSockets> sockets{};
+  std::array<NetworkSocket, kMostNetworkSockets> sockets{};
   const int count =
       std::clamp(NetworkWaitDescriptors(sockets.data(), kMostNetworkSockets), 0, kMostNetworkSockets);
-  for (int i = 0; i < count; ++i) watched.Add(sockets[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < count; ++i) watched.Add(static_cast<int>(sockets[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace

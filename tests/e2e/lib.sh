@@ -9,12 +9,15 @@ export LC_ALL=C.UTF-8
 WORK=$(mktemp -d /tmp/tavolen-e2e.XXXXXX)
 XVFB_PIDS=()
 GAME_PIDS=()
+# Commands run at the end, after the games have been ended and before the displays go.
+CLEANUP_HOOKS=()
 
 cleanup() {
-  local pid
+  local pid hook
   for pid in "${GAME_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
   sleep 0.2
   for pid in "${GAME_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for hook in "${CLEANUP_HOOKS[@]}"; do "$hook" || true; done
   for pid in "${XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   if [[ -n "${KEEP_E2E:-}" ]]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
 }
@@ -46,15 +49,52 @@ make_game_dir() {
   echo "$dir"
 }
 
-# Starts the game in a directory; sets GAME_PID and WINDOW (its window's id).
+# Starts the game in a directory (with the command given, "$GAME" by default); sets GAME_PID and WINDOW
+# (the id of its visible window titled Tavolen). WINDOW_WAIT gives the seconds to wait for the window.
 start_game() {
-  (cd "$1" && exec "$GAME") >"$1/stdout.log" 2>&1 &
+  local dir=$1
+  shift
+  [[ $# -gt 0 ]] || set -- "$GAME"
+  (cd "$dir" && exec "$@") >"$dir/stdout.log" 2>&1 &
   GAME_PID=$!
   GAME_PIDS+=("$GAME_PID")
-  WINDOW=$(timeout 10 xdotool search --sync --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
-    fail "no window for the game in $1"
+  WINDOW=$(timeout "${WINDOW_WAIT:-10}" xdotool search --sync --all --onlyvisible --pid "$GAME_PID" --name '^Tavolen$' \
+    2>/dev/null | head -n 1) || fail "no window for the game in $dir"
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
   sleep 0.3
+}
+
+# Waits until WINDOW has the keyboard focus, giving it the focus again and again: the game stands still
+# while its window lacks the focus.
+ensure_focus() {
+  for _ in $(seq 50); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$WINDOW" ]] && return 0
+    xdotool windowactivate "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW" 2>/dev/null || true
+    sleep 0.1
+  done
+  fail "the game's window on $DISPLAY does not get the focus"
+}
+
+readonly GAME_PORT=50091
+
+# Prints the inode of every socket that listens on the game's port.
+listening_inodes() {
+  local hex
+  hex=$(printf '%04X' "$GAME_PORT")
+  awk -v port=":$hex" '$2 ~ port"$" && $4 == "0A" { print $10 }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
+}
+
+# Prints the 64 cells of a screenshot's board row by row: D for a dark (Black) disc, L for a light
+# (White) one, . for none. Only the discs count: the hints and the marker are not compared.
+board_cells() {
+  local format="" column row
+  for row in 0 1 2 3 4 5 6 7; do
+    for column in 0 1 2 3 4 5 6 7; do
+      format+="%[fx:int(255*p{$((84 + 68 * column + 15)),$((79 + 68 * row - 12))}.intensity)] "
+    done
+  done
+  convert "$1" -format "$format" info: |
+    awk '{ for (i = 1; i <= NF; ++i) printf "%s", ($i > 200 ? "L" : ($i < 60 ? "D" : ".")); print "" }'
 }
 
 

@@ -5,15 +5,7 @@
 #   network_test.sh [ADDRESS]   what the client's IP.dat holds: 127.0.0.1 (the default), ::1, localhost
 source "$(dirname "$0")/lib.sh"
 
-readonly GAME_PORT=50091
 readonly ADDRESS=${1:-127.0.0.1}
-
-# Prints the inode of every socket that listens on the game's port.
-listening_inodes() {
-  local hex
-  hex=$(printf '%04X' "$GAME_PORT")
-  awk -v port=":$hex" '$2 ~ port"$" && $4 == "0A" { print $10 }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
-}
 
 # Prints the client's address as the server's end of the match's connection sees it, in the hex form of
 # /proc/net/tcp6 (the server listens on IPv6 and IPv4 at once, so both families show there).
@@ -32,32 +24,8 @@ listens_on_game_port() {
   return 1
 }
 
-# Waits until the game's window on this display has the keyboard focus: without a window manager the
-# keys go nowhere else, and the game stands still while its window lacks the focus.
-ensure_focus() {
-  for _ in $(seq 50); do
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$WINDOW" ]] && return 0
-    xdotool windowfocus "$WINDOW" 2>/dev/null || true
-    sleep 0.1
-  done
-  fail "the game's window on $DISPLAY does not get the focus"
-}
-
 use_server() { export DISPLAY=$SERVER_DISPLAY; WINDOW=$SERVER_WINDOW; }
 use_client() { export DISPLAY=$CLIENT_DISPLAY; WINDOW=$CLIENT_WINDOW; }
-
-# Prints the 64 cells of a screenshot's board row by row: D for a dark (Black) disc, L for a light
-# (White) one, . for none. Only the discs count: the hints and the marker are not compared.
-board_cells() {
-  local format="" column row
-  for row in 0 1 2 3 4 5 6 7; do
-    for column in 0 1 2 3 4 5 6 7; do
-      format+="%[fx:int(255*p{$((84 + 68 * column + 15)),$((79 + 68 * row - 12))}.intensity)] "
-    done
-  done
-  convert "$1" -format "$format" info: |
-    awk '{ for (i = 1; i <= NF; ++i) printf "%s", ($i > 200 ? "L" : ($i < 60 ? "D" : ".")); print "" }'
-}
 
 # Screenshots both windows into $WORK/<name>_client.png and <name>_server.png and fails unless their
 # boards hold the same discs. Prints the board.

@@ -2,13 +2,14 @@
 # share: a server on a free display, keys, the first menus, and reading a pixel of a screenshot.
 
 # Starts Xvfb on a free display from FIRST on, with the extra server options given, logging to LOG;
-# exports DISPLAY and sets XVFB_PID. Result: 0, or 1 when no display could be had.
+# exports DISPLAY and sets XVFB_PID. SCREEN_SIZE sets the screen's size (1024x768 by default).
+# Result: 0, or 1 when no display could be had.
 launch_xvfb() {
   local first=$1 log=$2 display
   shift 2
   for display in $(seq "$first" $((first + 100))); do
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp "$@" >"$log" 2>&1 &
+    Xvfb ":$display" -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp "$@" >"$log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 50); do
       [[ -e /tmp/.X11-unix/X$display ]] && break

@@ -108,8 +108,8 @@ TEST_P(HostNameTest, TheFirstMoveReachesThePeerOrTheLogSaysWhyWithinTheDeadline)
   const NameCase& entry = GetParam();
   const bool needsIPv6 = entry.peerIPv6Only || std::strchr(entry.line, ':') != nullptr;
   if (needsIPv6 && !HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
-  const PosixSocket peer = PosixSocket::ListenOnBothFamilies(entry.peerIPv6Only);
-  ASSERT_GE(peer.fd(), 0);
+  const PeerSocket peer = PeerSocket::ListenOnBothFamilies(entry.peerIPv6Only);
+  ASSERT_TRUE(peer.IsOpen());
   SetMatchPort(peer.Port());
   directory_.WriteFile("IP.dat", std::string(entry.line) + "\r\n");
   platform::SetNetWorkResolver(StandIn(entry.resolver));
@@ -121,17 +121,17 @@ TEST_P(HostNameTest, TheFirstMoveReachesThePeerOrTheLogSaysWhyWithinTheDeadline)
   EXPECT_LT(took, kConnectDeadline + 1500ms) << "the frame stalled past the connect's deadline";
 
   EXPECT_EQ(asked, entry.resolutions);
-  const PosixSocket accepted = peer.Accept(entry.reaches ? 3000ms : 100ms);
+  const PeerSocket accepted = peer.Accept(entry.reaches ? 3000ms : 100ms);
   if (entry.reaches) {
     EXPECT_NE(net_detail::ClientState().handle, -1);
-    ASSERT_GE(accepted.fd(), 0);
+    ASSERT_TRUE(accepted.IsOpen());
     EXPECT_EQ(accepted.Read(21), MoveFrame(2, 3));
     ClientSendMove(4, 5);
     EXPECT_EQ(accepted.Read(21), MoveFrame(4, 5)) << "the second move took another way";
     EXPECT_EQ(asked, entry.resolutions) << "a reused connection resolves nothing";
   } else {
     EXPECT_EQ(net_detail::ClientState().handle, -1);
-    EXPECT_LT(accepted.fd(), 0) << "something connected";
+    EXPECT_FALSE(accepted.IsOpen()) << "something connected";
   }
   EXPECT_EQ(LoggedLines(), loggedBefore + (entry.logged != nullptr ? 1 : 0)) << platform::LogContents();
   if (entry.logged != nullptr) {

@@ -3,11 +3,8 @@
 // connections. Whatever happens, the match loop keeps running frames, never places a disc on an
 // occupied or off-board cell, and still asks the quit question on Esc.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ostream>
@@ -48,23 +45,6 @@ Bytes LengthField(std::uint32_t length, const std::string& then) {
   return bytes;
 }
 
-// Closes the socket with a reset, as when the peer's process dies.
-void Vanish(PosixSocket& socket) {
-  const linger resetOnClose{1, 0};
-  ::setsockopt(socket.fd(), SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
-  socket = PosixSocket();
-}
-
-// Result: true when the other end has closed the socket's connection (checked without waiting).
-bool ClosedByTheOtherEnd(const PosixSocket& socket) {
-  std::uint8_t sink[64];
-  for (;;) {
-    const ssize_t got = ::recv(socket.fd(), sink, sizeof sink, MSG_DONTWAIT);
-    if (got == 0) return true;
-    if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
-  }
-}
-
 bool LogMentions(const char* text) {
   return std::strstr(platform::LogContents(), text) != nullptr;
 }
@@ -92,8 +72,8 @@ class HostilePeerTest : public BoardScreenTest {
     port_ = LayerListeningPort();
     SetMatchPort(port_);
     modes.NetRole = 1;
-    peer_ = PosixSocket::Connect(port_);
-    ASSERT_GE(peer_.fd(), 0);
+    peer_ = PeerSocket::Connect(port_);
+    ASSERT_TRUE(peer_.IsOpen());
     WaitForClient();
     ASSERT_NE(net_detail::ServerState().handle, -1);
   }
@@ -101,13 +81,13 @@ class HostilePeerTest : public BoardScreenTest {
   // A client copy that has played (2, 3) on a connection the raw peer accepted; White, the peer, is to
   // move.
   void StartClientCopy() {
-    listener_ = PosixSocket::Listen();
+    listener_ = PeerSocket::Listen();
     directory_.WriteFile("IP.dat", "127.0.0.1\r\n");
     SetMatchPort(listener_.Port());
     modes.NetRole = 2;
     ASSERT_TRUE(PlayLocalMove(2, 3));
     peer_ = listener_.Accept();
-    ASSERT_GE(peer_.fd(), 0);
+    ASSERT_TRUE(peer_.IsOpen());
     ASSERT_EQ(peer_.Read(21), MoveFrame(2, 3));
   }
 
@@ -223,8 +203,8 @@ class HostilePeerTest : public BoardScreenTest {
   }
 
   int port_ = -1;
-  PosixSocket listener_;
-  PosixSocket peer_;
+  PeerSocket listener_;
+  PeerSocket peer_;
   ScratchWorkingDirectory directory_;
 };
 
@@ -290,7 +270,7 @@ TEST_P(HostileBytesTest, TheMatchGoesOnAndOnlyAnEmptyCellOnTheBoardTakesADisc) {
   switch (hostile.outcome) {
     case HostileBytes::Dropped:
       // The layer closes a connection whose stream cannot be frames; nothing from it is applied later.
-      ASSERT_TRUE(RunFramesUntil([this] { return ClosedByTheOtherEnd(peer_); }));
+      ASSERT_TRUE(RunFramesUntil([this] { return peer_.ClosedByTheOtherEnd(); }));
       peer_.Send(MoveFrame(5, 5));
       ASSERT_TRUE(RunFramesFor(100ms));
       EXPECT_EQ(match.TurnCounter, turn);
@@ -366,8 +346,8 @@ TEST_P(HostileRoleTest, APeerThatVanishesMidMatchLeavesTheMatchWaiting) {
   ASSERT_TRUE(peer_.Send(MoveFrame(remoteCell / kBoardSide, remoteCell % kBoardSide)));
   ASSERT_TRUE(RemoteMoveArrives(remoteCell / kBoardSide, remoteCell % kBoardSide));
 
-  Vanish(peer_);
-  listener_ = PosixSocket();
+  peer_.Vanish();
+  listener_ = PeerSocket();
   const int localCell = FirstLegalCell();
   ASSERT_NE(localCell, -1);
   ASSERT_TRUE(PlayLocalMove(localCell / kBoardSide, localCell % kBoardSide));  // sent into the void
@@ -386,9 +366,9 @@ INSTANTIATE_TEST_SUITE_P(BothRoles, HostileRoleTest, ::testing::Values(Role::Ser
 
 TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   ASSERT_NO_FATAL_FAILURE(StartServerCopy());
-  std::vector<PosixSocket> burst;
+  std::vector<PeerSocket> burst;
   for (int i = 0; i < 200; ++i) {
-    burst.push_back(PosixSocket::StartConnect(port_));
+    burst.push_back(PeerSocket::StartConnect(port_));
     if (i % 10 == 9) {
       ASSERT_TRUE(RunCheckedFrame());
     }
@@ -396,8 +376,8 @@ TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   // Every connection that got through offers a move; none of them may be applied.
   ASSERT_TRUE(RunFramesUntil([] { return LogMentions("too many connections held"); }));
   const Bytes offered = MoveFrame(4, 2);
-  for (const PosixSocket& socket : burst) {
-    ::send(socket.fd(), offered.data(), offered.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  for (const PeerSocket& socket : burst) {
+    socket.SendNow(offered);
   }
   const int turn = match.TurnCounter;
   ASSERT_TRUE(RunFramesFor(200ms));
@@ -418,14 +398,14 @@ TEST_F(HostilePeerTest, AfterYesTheServerShowsTheNoticeWithinOnePumpThoughManyLo
   ASSERT_NO_FATAL_FAILURE(StartServerCopy());
   // Connections the server never reads, then its own client, all gone before its player quits: every
   // loss waits as a report, the server's own the newest.
-  std::vector<PosixSocket> others;
-  for (int i = 0; i < 5; ++i) others.push_back(PosixSocket::Connect(port_));
-  std::array<int, 16> fds{};
-  const auto watched = [&fds] { return platform::NetworkWaitDescriptors(fds.data(), 16); };
+  std::vector<PeerSocket> others;
+  for (int i = 0; i < 5; ++i) others.push_back(PeerSocket::Connect(port_));
+  std::array<platform::NetworkSocket, 16> sockets{};
+  const auto watched = [&sockets] { return platform::NetworkWaitDescriptors(sockets.data(), 16); };
   ASSERT_TRUE(RunFramesUntil([&] { return watched() == 7; })) << "the listener and six connections";
   others.clear();
   ASSERT_TRUE(RunFramesUntil([&] { return watched() == 2; }));
-  peer_ = PosixSocket();
+  peer_ = PeerSocket();
   ASSERT_TRUE(RunFramesUntil([&] { return watched() == 1; }));
 
   int pumps = 0;

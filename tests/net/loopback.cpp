@@ -1,43 +1,70 @@
 #include "tests/net/loopback.h"
 
-#include <arpa/inet.h>
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <asio/io_context.hpp>
+#include <asio/ip/v6_only.hpp>
 #include <thread>
-
-#include "platform/tcp.h"
 
 namespace tavolen::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using asio::ip::tcp;
 
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
+#ifdef _WIN32
+using NativeSocket = SOCKET;
+using OptionLength = int;
+using PollEntry = WSAPOLLFD;
+int PollSockets(PollEntry* entries, std::size_t count, int timeoutMs) {
+  return WSAPoll(entries, static_cast<ULONG>(count), timeoutMs);
+}
+#else
+using NativeSocket = int;
+using OptionLength = socklen_t;
+using PollEntry = pollfd;
+int PollSockets(PollEntry* entries, std::size_t count, int timeoutMs) {
+  return ::poll(entries, static_cast<nfds_t>(count), timeoutMs);
+}
+#endif
+
+asio::io_context& PeerContext() {
+  static asio::io_context context;
+  return context;
 }
 
-// Result: true when fd became readable within one short service step.
-bool ReadableSoon(int fd) {
+// One short step of a bounded wait: lets the layer work, then gives the peer a moment.
+void ServiceStep() {
   platform::ServiceNetwork();
-  pollfd entry{fd, POLLIN, 0};
-  return ::poll(&entry, 1, 2) > 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// Result: the port a socket is bound to, of either family, or -1.
-int BoundPort(int fd) {
+// Result: true when the native socket listens for connections.
+bool IsListening(NativeSocket socket) {
+  int listening = 0;
+  OptionLength size = sizeof listening;
+  return ::getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, reinterpret_cast<char*>(&listening), &size) == 0 &&
+         listening != 0;
+}
+
+tcp::endpoint Loopback(int port) {
+  return tcp::endpoint(asio::ip::address_v4::loopback(), static_cast<unsigned short>(port));
+}
+
+// Result: the port a native socket is bound to, of either family, or -1.
+int BoundPort(NativeSocket socket) {
   sockaddr_storage bound{};
-  socklen_t size = sizeof bound;
-  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return -1;
+  OptionLength size = sizeof bound;
+  if (::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return -1;
   if (bound.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port);
   return ntohs(reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
 }
@@ -60,8 +87,7 @@ bool ServiceUntil(const std::function<bool()>& done, std::chrono::milliseconds l
   const auto deadline = Clock::now() + limit;
   while (!done()) {
     if (Clock::now() >= deadline) return false;
-    platform::ServiceNetwork();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ServiceStep();
   }
   return true;
 }
@@ -71,141 +97,256 @@ void ServiceFor(std::chrono::milliseconds duration) {
 }
 
 int LayerListeningPort() {
-  std::array<int, 32> fds{};
-  const int count = platform::NetworkWaitDescriptors(fds.data(), static_cast<int>(fds.size()));
+  std::array<platform::NetworkSocket, 32> sockets{};
+  const int count = platform::NetworkWaitDescriptors(sockets.data(), static_cast<int>(sockets.size()));
   for (int i = 0; i < count; ++i) {
-    int listening = 0;
-    socklen_t size = sizeof listening;
-    const int fd = fds[static_cast<unsigned>(i)];
-    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) continue;
-    return BoundPort(fd);
+    const auto socket = static_cast<NativeSocket>(sockets[static_cast<unsigned>(i)]);
+    if (IsListening(socket)) return BoundPort(socket);
   }
   return -1;
 }
 
-PosixSocket& PosixSocket::operator=(PosixSocket&& other) noexcept {
+void AwaitLayerSockets(std::chrono::milliseconds limit) {
+  std::array<platform::NetworkSocket, 32> sockets{};
+  const int count = platform::NetworkWaitDescriptors(sockets.data(), static_cast<int>(sockets.size()));
+  std::array<PollEntry, 32> entries{};
+  for (int i = 0; i < count; ++i) {
+    entries[static_cast<unsigned>(i)].fd = static_cast<NativeSocket>(sockets[static_cast<unsigned>(i)]);
+    entries[static_cast<unsigned>(i)].events = POLLIN;
+  }
+  if (count == 0) {
+    std::this_thread::sleep_for(limit);
+    return;
+  }
+  PollSockets(entries.data(), static_cast<std::size_t>(count), static_cast<int>(limit.count()));
+}
+
+void ShrinkBuffers(platform::NetworkSocket socket) {
+  const int size = 1;  // the system raises it to its minimum
+  const auto native = static_cast<NativeSocket>(socket);
+  ::setsockopt(native, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size), sizeof size);
+  ::setsockopt(native, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
+}
+
+PeerSocket& PeerSocket::operator=(PeerSocket&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
+    socket_ = std::move(other.socket_);
+    acceptor_ = std::move(other.acceptor_);
+    other.socket_.reset();
+    other.acceptor_.reset();
   }
   return *this;
 }
 
-PosixSocket::~PosixSocket() {
-  if (fd_ >= 0) ::close(fd_);
+PeerSocket::~PeerSocket() = default;
+
+PeerSocket PeerSocket::Listen(int backlog) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.acceptor_.emplace(PeerContext());
+  peer.acceptor_->open(tcp::v4(), error);
+  if (!error) peer.acceptor_->bind(Loopback(0), error);
+  if (!error) peer.acceptor_->listen(backlog, error);
+  if (!error) peer.acceptor_->non_blocking(true, error);
+  if (error) peer.acceptor_.reset();
+  return peer;
 }
 
-PosixSocket PosixSocket::Listen(int backlog) {
-  PosixSocket socket(::socket(AF_INET, SOCK_STREAM, 0));
-  sockaddr_in address = Loopback(0);
-  if (::bind(socket.fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(socket.fd_, backlog) != 0) {
-    return PosixSocket();
+PeerSocket PeerSocket::ListenOnBothFamilies(bool ipv6Only) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.acceptor_.emplace(PeerContext());
+  peer.acceptor_->open(tcp::v6(), error);
+  if (error && !ipv6Only) return Listen();  // a system without IPv6 at all
+  const asio::ip::address_v6 address =
+      ipv6Only ? asio::ip::address_v6::loopback() : asio::ip::address_v6::any();
+  if (!error) peer.acceptor_->set_option(asio::ip::v6_only(ipv6Only), error);
+  if (!error) peer.acceptor_->bind(tcp::endpoint(address, 0), error);
+  if (!error) peer.acceptor_->listen(16, error);
+  if (!error) peer.acceptor_->non_blocking(true, error);
+  if (error) peer.acceptor_.reset();
+  return peer;
+}
+
+PeerSocket PeerSocket::ConnectIPv6(int port) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.socket_.emplace(PeerContext());
+  peer.socket_->connect(tcp::endpoint(asio::ip::address_v6::loopback(), static_cast<unsigned short>(port)),
+                        error);
+  if (!error) peer.socket_->non_blocking(true, error);
+  if (error) peer.socket_.reset();
+  return peer;
+}
+
+PeerSocket PeerSocket::Connect(int port) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.socket_.emplace(PeerContext());
+  peer.socket_->connect(Loopback(port), error);
+  if (!error) peer.socket_->non_blocking(true, error);
+  if (error) peer.socket_.reset();
+  return peer;
+}
+
+PeerSocket PeerSocket::StartConnect(int port) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.socket_.emplace(PeerContext());
+  peer.socket_->open(tcp::v4(), error);
+  if (!error) peer.socket_->non_blocking(true, error);
+  if (error) {
+    peer.socket_.reset();
+    return peer;
   }
-  return socket;
+  // Asio's own connect waits for the outcome whatever the socket's mode, so the system's is called.
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::connect(peer.socket_->native_handle(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  return peer;
 }
 
-PosixSocket PosixSocket::ListenOnBothFamilies(bool ipv6Only) {
-  PosixSocket socket(::socket(AF_INET6, SOCK_STREAM, 0));
-  if (socket.fd_ < 0 && !ipv6Only) return Listen();  // a system without IPv6 at all
-  const int only = ipv6Only ? 1 : 0;
-  sockaddr_in6 address{};
-  address.sin6_family = AF_INET6;
-  address.sin6_addr = ipv6Only ? in6addr_loopback : in6addr_any;
-  if (::setsockopt(socket.fd_, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof only) != 0 ||
-      ::bind(socket.fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(socket.fd_, 16) != 0) {
-    return PosixSocket();
-  }
-  return socket;
+bool PeerSocket::IsOpen() const {
+  return (socket_ && socket_->is_open()) || (acceptor_ && acceptor_->is_open());
 }
 
-PosixSocket PosixSocket::ConnectIPv6(int port) {
-  PosixSocket socket(::socket(AF_INET6, SOCK_STREAM, 0));
-  sockaddr_in6 address{};
-  address.sin6_family = AF_INET6;
-  address.sin6_port = htons(static_cast<std::uint16_t>(port));
-  address.sin6_addr = in6addr_loopback;
-  if (::connect(socket.fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return PosixSocket();
-  return socket;
+int PeerSocket::Port() const {
+  asio::error_code error;
+  const tcp::endpoint local = socket_     ? socket_->local_endpoint(error)
+                              : acceptor_ ? acceptor_->local_endpoint(error)
+                                          : tcp::endpoint();
+  return error || !IsOpen() ? -1 : local.port();
 }
 
-PosixSocket PosixSocket::Connect(int port) {
-  PosixSocket socket(::socket(AF_INET, SOCK_STREAM, 0));
-  sockaddr_in address = Loopback(port);
-  if (::connect(socket.fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return PosixSocket();
-  return socket;
-}
-
-PosixSocket PosixSocket::StartConnect(int port) {
-  PosixSocket socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
-  sockaddr_in address = Loopback(port);
-  if (::connect(socket.fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
-      errno != EINPROGRESS) {
-    return PosixSocket();
-  }
-  return socket;
-}
-
-int PosixSocket::Port() const {
-  return BoundPort(fd_);
-}
-
-PosixSocket PosixSocket::Accept(std::chrono::milliseconds limit) const {
+PeerSocket PeerSocket::Accept(std::chrono::milliseconds limit) const {
+  PeerSocket accepted;
+  if (!acceptor_) return accepted;
   const auto deadline = Clock::now() + limit;
   while (Clock::now() < deadline) {
-    if (ReadableSoon(fd_)) return PosixSocket(::accept(fd_, nullptr, nullptr));
+    asio::error_code error;
+    tcp::socket socket(PeerContext());
+    acceptor_->accept(socket, error);
+    if (!error) {
+      socket.non_blocking(true, error);
+      accepted.socket_.emplace(std::move(socket));
+      return accepted;
+    }
+    ServiceStep();
   }
-  return PosixSocket();
+  return accepted;
 }
 
-bool PosixSocket::Send(const Bytes& bytes) const {
+bool PeerSocket::Send(const Bytes& bytes) const {
+  if (!socket_) return false;
   std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t step = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (step <= 0) return false;
-    sent += static_cast<std::size_t>(step);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (sent < bytes.size() && Clock::now() < deadline) {
+    asio::error_code error;
+    sent += socket_->send(asio::buffer(bytes.data() + sent, bytes.size() - sent), 0, error);
+    if (error == asio::error::would_block) {
+      ServiceStep();
+    } else if (error) {
+      return false;
+    }
   }
-  return true;
+  return sent == bytes.size();
 }
 
-Bytes PosixSocket::Read(std::size_t count, std::chrono::milliseconds limit) const {
+void PeerSocket::SendNow(const Bytes& bytes) const {
+  if (!socket_) return;
+  asio::error_code ignored;
+  socket_->send(asio::buffer(bytes), 0, ignored);
+}
+
+long PeerSocket::ReadNow(std::uint8_t* into, std::size_t count) const {
+  if (!socket_) return -1;
+  asio::error_code error;
+  const std::size_t got = socket_->read_some(asio::buffer(into, count), error);
+  if (error == asio::error::would_block) return 0;
+  if (error) return -1;
+  return static_cast<long>(got);
+}
+
+Bytes PeerSocket::Read(std::size_t count, std::chrono::milliseconds limit) const {
   Bytes bytes(count);
   std::size_t got = 0;
   const auto deadline = Clock::now() + limit;
   while (got < count && Clock::now() < deadline) {
-    if (!ReadableSoon(fd_)) continue;
-    const ssize_t step = ::recv(fd_, bytes.data() + got, count - got, 0);
-    if (step <= 0) break;
+    const long step = ReadNow(bytes.data() + got, count - got);
+    if (step < 0) break;
+    if (step == 0) ServiceStep();
     got += static_cast<std::size_t>(step);
   }
   bytes.resize(got);
   return bytes;
 }
 
-bool PosixSocket::SeesClosed(std::chrono::milliseconds limit) const {
+bool PeerSocket::SeesClosed(std::chrono::milliseconds limit) const {
   const auto deadline = Clock::now() + limit;
   std::array<std::uint8_t, 512> sink{};
   while (Clock::now() < deadline) {
-    if (!ReadableSoon(fd_)) continue;
-    const ssize_t step = ::recv(fd_, sink.data(), sink.size(), MSG_DONTWAIT);
-    if (step == 0) return true;
-    if (step < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return true;
+    const long step = ReadNow(sink.data(), sink.size());
+    if (step < 0) return true;
+    if (step == 0) ServiceStep();
   }
   return false;
 }
 
+bool PeerSocket::ClosedByTheOtherEnd() const {
+  std::array<std::uint8_t, 64> sink{};
+  for (;;) {
+    const long step = ReadNow(sink.data(), sink.size());
+    if (step <= 0) return step < 0;
+  }
+}
+
+std::size_t PeerSocket::DrainUntilClosed(std::chrono::milliseconds limit) const {
+  std::array<std::uint8_t, 1024> sink{};
+  std::size_t total = 0;
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline) {
+    const long step = ReadNow(sink.data(), sink.size());
+    if (step < 0) break;
+    if (step == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    total += static_cast<std::size_t>(step);
+  }
+  return total;
+}
+
+void PeerSocket::Vanish() {
+  if (socket_) {
+    asio::error_code ignored;
+    socket_->set_option(asio::socket_base::linger(true, 0), ignored);
+    socket_->close(ignored);
+  }
+  socket_.reset();
+  acceptor_.reset();
+}
+
+void PeerSocket::ShrinkBuffers() const {
+  asio::error_code ignored;
+  if (socket_) {
+    socket_->set_option(asio::socket_base::send_buffer_size(1), ignored);
+    socket_->set_option(asio::socket_base::receive_buffer_size(1), ignored);
+  }
+  if (acceptor_) {
+    acceptor_->set_option(asio::socket_base::send_buffer_size(1), ignored);
+    acceptor_->set_option(asio::socket_base::receive_buffer_size(1), ignored);
+  }
+}
+
 bool HasIPv6Loopback() {
-  const PosixSocket probe(::socket(AF_INET6, SOCK_STREAM, 0));
-  sockaddr_in6 address{};
-  address.sin6_family = AF_INET6;
-  address.sin6_addr = in6addr_loopback;
-  return probe.fd() >= 0 && ::bind(probe.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  asio::error_code error;
+  tcp::acceptor probe(PeerContext());
+  probe.open(tcp::v6(), error);
+  if (!error) probe.bind(tcp::endpoint(asio::ip::address_v6::loopback(), 0), error);
+  return !error;
 }
 
 int UnusedPort() {
-  const PosixSocket probe = PosixSocket::Listen();
+  const PeerSocket probe = PeerSocket::Listen();
   return probe.Port();  // closed again when probe goes, so nobody listens there
 }
 

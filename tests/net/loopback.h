@@ -1,12 +1,17 @@
-// Helpers for tests over loopback TCP: plain POSIX sockets on 127.0.0.1 as the far end, bounded waits
-// that keep the network layer serviced, and the wire form of frames.
+// Helpers for tests over loopback TCP: a plain socket on 127.0.0.1 as the far end (Asio, with an
+// io_context of its own, so it shares nothing with the layer under test), bounded waits that keep the
+// network layer serviced, and the wire form of frames. They build on Linux and on Windows.
 #pragma once
 
+#include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/tcp.h"
 
 namespace tavolen::testing {
 
@@ -26,43 +31,65 @@ void ServiceFor(std::chrono::milliseconds duration);
 // Result: the port the layer listens on (found through its wait descriptors), or -1.
 int LayerListeningPort();
 
-// A plain POSIX TCP socket, closed when it goes.
-class PosixSocket {
+// Sleeps until one of the layer's sockets has something to say, at most limit (does not service it).
+void AwaitLayerSockets(std::chrono::milliseconds limit);
+
+// Makes the system's send and receive buffers of one of the layer's sockets as small as it allows.
+void ShrinkBuffers(platform::NetworkSocket socket);
+
+// A TCP socket or listener on the loopback address, closed when it goes. Every wait in it is bounded.
+class PeerSocket {
  public:
-  PosixSocket() = default;
-  explicit PosixSocket(int fd) : fd_(fd) {}
-  PosixSocket(PosixSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  PosixSocket& operator=(PosixSocket&& other) noexcept;
-  ~PosixSocket();
+  PeerSocket() = default;
+  PeerSocket(PeerSocket&& other) noexcept = default;
+  PeerSocket& operator=(PeerSocket&& other) noexcept;
+  ~PeerSocket();
 
   // A socket listening on 127.0.0.1 on a port the system picks, with this accept backlog.
-  static PosixSocket Listen(int backlog = 16);
+  static PeerSocket Listen(int backlog = 16);
   // A socket listening on ::1 on a port the system picks, taking IPv4 clients on 127.0.0.1 too unless
   // ipv6Only (on 127.0.0.1 alone where the system has no IPv6 at all).
-  static PosixSocket ListenOnBothFamilies(bool ipv6Only = false);
-  // A socket connected (blocking) to 127.0.0.1:port; fd() is -1 when the connect failed.
-  static PosixSocket Connect(int port);
-  // A socket connected (blocking) to [::1]:port; fd() is -1 when the connect failed.
-  static PosixSocket ConnectIPv6(int port);
-  // A socket whose connect to 127.0.0.1:port was only started (non-blocking).
-  static PosixSocket StartConnect(int port);
+  static PeerSocket ListenOnBothFamilies(bool ipv6Only = false);
+  // A socket connected to 127.0.0.1:port; not open when the connect failed.
+  static PeerSocket Connect(int port);
+  // A socket connected to [::1]:port; not open when the connect failed.
+  static PeerSocket ConnectIPv6(int port);
+  // A socket whose connect to 127.0.0.1:port was only started.
+  static PeerSocket StartConnect(int port);
 
-  int fd() const { return fd_; }
+  // Result: true while it holds an open socket or listener.
+  bool IsOpen() const;
   // Result: the local port.
   int Port() const;
-  // Accepts one connection, servicing the layer while waiting; fd() -1 when none came in time.
-  PosixSocket Accept(std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
-  // Sends all bytes (blocking). Result: true when all were sent.
+  // Accepts one connection, servicing the layer while waiting; not open when none came in time.
+  PeerSocket Accept(std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+  // Sends all bytes, servicing the layer while the socket is full. Result: true when all were sent.
   bool Send(const Bytes& bytes) const;
+  // Offers the bytes once without waiting (to a socket that may not even be connected); errors ignored.
+  void SendNow(const Bytes& bytes) const;
   // Reads exactly count bytes, servicing the layer while waiting; fewer when the time is up or the
   // peer closed.
   Bytes Read(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
   // Result: true when the peer closed the connection (end of stream or reset) within the time,
   // reading and dropping any bytes before that.
   bool SeesClosed(std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+  // Result: true when the other end has closed the connection (checked without waiting), dropping
+  // any bytes before that.
+  bool ClosedByTheOtherEnd() const;
+  // Reads and drops everything until the peer closes, without servicing the layer (so it may run on a
+  // thread of its own). Result: the number of bytes read.
+  std::size_t DrainUntilClosed(std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) const;
+  // Closes the socket with a reset, as when the peer's process dies.
+  void Vanish();
+  // Makes the socket's send and receive buffers as small as the system allows.
+  void ShrinkBuffers() const;
 
  private:
-  int fd_ = -1;
+  // Result: bytes read without waiting (0 when none wait); -1 at the end of the stream or on an error.
+  long ReadNow(std::uint8_t* into, std::size_t count) const;
+
+  mutable std::optional<asio::ip::tcp::socket> socket_;
+  mutable std::optional<asio::ip::tcp::acceptor> acceptor_;
 };
 
 // A port that nobody listens on right now.

@@ -38,13 +38,13 @@ TEST(MoveMessageTest, ClientMovesReachAPlainSocketAsFramesOfTwentyOneBytes) {
   ResetNetworkMatch();
   const ScratchWorkingDirectory directory;
   directory.WriteFile("IP.dat", "127.0.0.1\r\n");
-  const PosixSocket server = PosixSocket::Listen();
+  const PeerSocket server = PeerSocket::Listen();
   SetMatchPort(server.Port());
-  PosixSocket peer;
+  PeerSocket peer;
   for (const WireCase& wire : kWireCases) {
     ClientSendMove(wire.column, wire.row);
-    if (peer.fd() < 0) peer = server.Accept();
-    ASSERT_GE(peer.fd(), 0);
+    if (!peer.IsOpen()) peer = server.Accept();
+    ASSERT_TRUE(peer.IsOpen());
     EXPECT_EQ(peer.Read(21), wire.wire) << wire.column << "," << wire.row;
   }
   CloseClientConnection();

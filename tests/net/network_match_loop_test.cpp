@@ -1,19 +1,20 @@
-// Whole network matches between two copies of the game, the server and the client each in a forked
-// child with its own Board and network layer, both on the headless platform and driven frame by frame by
-// the match loop. They talk only through the game's own TCP connection over loopback; each child reports
-// what it saw through a pipe once its match is over. Both players answer Yes to play again until the
-// match has had its number of games.
+// Whole network matches between two copies of the game, the server and the client each in a child
+// process (this program started again with --server-copy or --client-copy) with its own Board and network
+// layer, both on the headless platform and driven frame by frame by the match loop. They talk only through
+// the game's own TCP connection over loopback; each child reports what it saw through files in a folder of
+// its own once its match is over. Both players answer Yes to play again until the match has had its number
+// of games.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "platform/input.h"
 #include "platform/kit.h"
 #include "rules/board.h"
+#include "tests/net/child_process.h"
 #include "tests/net/loopback.h"
 #include "tests/net/working_directory.h"
 
@@ -44,7 +46,8 @@ namespace headless = platform::headless;
 constexpr auto kMatchTimeLimit = 30s;
 constexpr int kFrameLimit = 20000;
 constexpr auto kReportTimeLimit = 15s;
-constexpr unsigned kChildAlarmSeconds = 60;
+constexpr const char* kServerCopyFlag = "--server-copy";
+constexpr const char* kClientCopyFlag = "--client-copy";
 
 constexpr const char* kPassText = "置ける場所がありません passします";
 constexpr const char* kPlayAgainText = "もう一度プレイされますか？";
@@ -235,29 +238,37 @@ void PlayMatch(CellState localColour, Side* side) {
   summary.playAgainBoxes = CountQuestions(kPlayAgainText);
 }
 
-bool WriteAll(int fd, const void* bytes, std::size_t count) {
-  const auto* next = static_cast<const std::uint8_t*>(bytes);
-  while (count > 0) {
-    const ssize_t written = ::write(fd, next, count);
-    if (written <= 0) return false;
-    next += written;
-    count -= static_cast<std::size_t>(written);
+// Writes the bytes to the file at path whole: under another name first, renamed when complete, so a
+// reader never sees part of it. Result: true on success.
+bool WriteWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  const std::filesystem::path partial = path.string() + ".partial";
+  {
+    std::ofstream file(partial, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) return false;
   }
-  return true;
+  std::error_code error;
+  std::filesystem::rename(partial, path, error);
+  return !error;
 }
 
-// Reads from fd until count bytes arrived, the writer closed, or the deadline passed.
-std::vector<std::uint8_t> ReadUntil(int fd, std::size_t count, Clock::time_point deadline) {
-  std::vector<std::uint8_t> bytes;
-  std::array<std::uint8_t, 4096> chunk{};
-  while (bytes.size() < count && Clock::now() < deadline) {
-    pollfd entry{fd, POLLIN, 0};
-    if (::poll(&entry, 1, 50) <= 0) continue;
-    const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), count - bytes.size()));
-    if (got <= 0) break;
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+// Reads the file at path again and again until take() accepts its bytes or the deadline passes (the
+// file may not be there yet, or, on some systems, be seen before it is whole). Result: whether take()
+// accepted them.
+bool ReadWhenWhole(const std::filesystem::path& path, Clock::time_point deadline,
+                   const std::function<bool(const std::vector<std::uint8_t>&)>& take) {
+  for (;;) {
+    std::ifstream file(path, std::ios::binary);
+    if (file && take({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()})) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(10ms);
   }
-  return bytes;
+}
+
+template <typename Value>
+void Append(std::vector<std::uint8_t>& bytes, const Value* values, std::size_t count) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(values);
+  bytes.insert(bytes.end(), first, first + count * sizeof(Value));
 }
 
 // Result: whether the latest presented frame drew this text at (x, y).
@@ -273,23 +284,27 @@ bool PresentedText(int x, int y, const char* text) {
   return false;
 }
 
-// Writes the summary and the recorded positions. Result: true when all was written.
-bool WriteReport(int reportFd, Side* side) {
+// Writes the summary and the recorded positions into the folder's report. Result: true when all was
+// written.
+bool WriteReport(const std::filesystem::path& folder, Side* side) {
   side->summary.snapshotCount = static_cast<int>(side->snapshots.size());
-  return WriteAll(reportFd, &side->summary, sizeof side->summary) &&
-         WriteAll(reportFd, side->snapshots.data(), side->snapshots.size() * sizeof(Snapshot));
+  std::vector<std::uint8_t> report;
+  Append(report, &side->summary, 1);
+  Append(report, side->snapshots.data(), side->snapshots.size());
+  return WriteWhole(folder / "report", report);
 }
 
 // The server's copy, in the child: listens on a free port, tells the parent which, waits for the client,
 // plays White, waits for the client to go, and reports. Result: the child's exit status.
-int RunServerCopy(int reportFd, int games) {
-  ::alarm(kChildAlarmSeconds);
+int RunServerCopy(const std::filesystem::path& folder, int games) {
   Side side;
   StartCopy(&side.summary.timedOut, games);
   if (platform::ListenNetWork(0) != 0) return 2;
   const int port = LayerListeningPort();
   SetMatchPort(port);
-  if (!WriteAll(reportFd, &port, sizeof port)) return 3;
+  std::vector<std::uint8_t> portBytes;
+  Append(portBytes, &port, 1);
+  if (!WriteWhole(folder / "port", portBytes)) return 3;
   modes.NetRole = 1;
   WaitForClient();
   side.summary.connected = net_detail::ServerState().handle != -1;
@@ -297,13 +312,12 @@ int RunServerCopy(int reportFd, int games) {
   while (platform::NextAcceptedNetWork() != -1) ++side.summary.laterConnections;
   WaitForDisconnect();
   side.summary.disconnectNotice = PresentedText(0, 16, kDisconnectedText) && headless::WaitForKeyCount() == 1;
-  return WriteReport(reportFd, &side) ? 0 : 4;
+  return WriteReport(folder, &side) ? 0 : 4;
 }
 
 // The client's copy, in the child: reads the server's address from ./IP.dat, plays Black, closes its
 // connection at shutdown, and reports. Result: the child's exit status.
-int RunClientCopy(int reportFd, int port, int games) {
-  ::alarm(kChildAlarmSeconds);
+int RunClientCopy(const std::filesystem::path& folder, int port, int games) {
   const ScratchWorkingDirectory directory;
   directory.WriteFile("IP.dat", "127.0.0.1\r\n");
   Side side;
@@ -313,73 +327,62 @@ int RunClientCopy(int reportFd, int port, int games) {
   PlayMatch(Black, &side);
   CloseClientConnection();
   platform::ShutdownKit();
-  return WriteReport(reportFd, &side) ? 0 : 4;
+  return WriteReport(folder, &side) ? 0 : 4;
 }
 
-// A copy of the game in a forked child, which runs `copy` with the write end of its report pipe and
-// ends with its result. Killed and reaped when the test leaves, unless it ended by itself before.
+// A copy of the game in a child process: this program with the flag of the copy's role, a folder of its
+// own to report into, and the further arguments given. Killed when the test leaves, unless it ended by
+// itself before.
 class CopyProcess {
  public:
-  explicit CopyProcess(const std::function<int(int reportFd)>& copy) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      ::_exit(copy(fds[1]));
-    }
-    ::close(fds[1]);
-    reportFd_ = fds[0];
-  }
+  CopyProcess(const char* flag, const std::vector<std::string>& arguments)
+      : folder_(MakeScratchFolder("tavolen-copy-")), child_(Arguments(flag, folder_, arguments)) {}
   ~CopyProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (reportFd_ >= 0) ::close(reportFd_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
   CopyProcess(const CopyProcess&) = delete;
   CopyProcess& operator=(const CopyProcess&) = delete;
 
-  bool Started() const { return pid_ > 0 && reportFd_ >= 0; }
+  bool Started() const { return child_.Started(); }
 
   // Result: the port the server listens on, or -1 when it did not say in time.
   int ReadPort(Clock::time_point deadline) const {
-    const std::vector<std::uint8_t> bytes = ReadUntil(reportFd_, sizeof(int), deadline);
     int port = -1;
-    if (bytes.size() == sizeof port) std::memcpy(&port, bytes.data(), sizeof port);
+    ReadWhenWhole(folder_ / "port", deadline, [&port](const std::vector<std::uint8_t>& bytes) {
+      if (bytes.size() != sizeof port) return false;
+      std::memcpy(&port, bytes.data(), sizeof port);
+      return true;
+    });
     return port;
   }
 
   // Reads what the copy saw once its match is over. Result: false when its report did not come whole.
   bool ReadReport(Clock::time_point deadline, Side* side) const {
-    const std::vector<std::uint8_t> summary = ReadUntil(reportFd_, sizeof(SideSummary), deadline);
-    if (summary.size() != sizeof(SideSummary)) return false;
-    std::memcpy(&side->summary, summary.data(), sizeof side->summary);
-    const auto count = static_cast<std::size_t>(side->summary.snapshotCount);
-    const std::vector<std::uint8_t> boards = ReadUntil(reportFd_, count * sizeof(Snapshot), deadline);
-    if (boards.size() != count * sizeof(Snapshot)) return false;
-    side->snapshots.resize(count);
-    std::memcpy(side->snapshots.data(), boards.data(), boards.size());
-    return true;
+    return ReadWhenWhole(folder_ / "report", deadline, [side](const std::vector<std::uint8_t>& report) {
+      if (report.size() < sizeof(SideSummary)) return false;
+      std::memcpy(&side->summary, report.data(), sizeof side->summary);
+      const auto count = static_cast<std::size_t>(side->summary.snapshotCount);
+      if (report.size() != sizeof(SideSummary) + count * sizeof(Snapshot)) return false;
+      side->snapshots.resize(count);
+      std::memcpy(side->snapshots.data(), report.data() + sizeof(SideSummary), count * sizeof(Snapshot));
+      return true;
+    });
   }
 
-  // Waits for the copy to end by itself. Result: its wait status, or -1 when it did not end in time.
-  int WaitForExit(Clock::time_point deadline) {
-    while (Clock::now() < deadline) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return status;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-  }
+  // Waits for the copy to end by itself. Result: its exit status, or -1 when it did not end in time.
+  int WaitForExit(Clock::time_point deadline) { return child_.WaitForExit(deadline); }
 
  private:
-  pid_t pid_ = -1;
-  int reportFd_ = -1;
+  static std::vector<std::string> Arguments(const char* flag, const std::filesystem::path& folder,
+                                            const std::vector<std::string>& more) {
+    std::vector<std::string> arguments{flag, folder.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  }
+
+  std::filesystem::path folder_;
+  ChildProcess child_;
 };
 
 void ExpectSameBoards(const std::vector<Snapshot>& client, const std::vector<Snapshot>& server) {
@@ -429,12 +432,11 @@ class NetworkMatchLoopTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(NetworkMatchLoopTest, TwoCopiesPlayWholeGamesWithPassesAndStayInStep) {
   const int games = GetParam().games;
-  // This process never touches the network, so each forked copy starts with a network layer of its own.
-  CopyProcess server([games](int reportFd) { return RunServerCopy(reportFd, games); });
+  CopyProcess server(kServerCopyFlag, {std::to_string(games)});
   ASSERT_TRUE(server.Started());
   const int port = server.ReadPort(Clock::now() + kReportTimeLimit);
   ASSERT_GT(port, 0) << "the server did not start listening";
-  CopyProcess clientCopy([port, games](int reportFd) { return RunClientCopy(reportFd, port, games); });
+  CopyProcess clientCopy(kClientCopyFlag, {std::to_string(port), std::to_string(games)});
   ASSERT_TRUE(clientCopy.Started());
   Side client;
   Side remote;
@@ -443,7 +445,7 @@ TEST_P(NetworkMatchLoopTest, TwoCopiesPlayWholeGamesWithPassesAndStayInStep) {
   ASSERT_TRUE(server.ReadReport(deadline, &remote)) << "the server did not report the end of its match";
   for (CopyProcess* copy : {&clientCopy, &server}) {
     const int status = copy->WaitForExit(deadline);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "copy status " << status;
+    ASSERT_EQ(status, 0) << "copy status";
   }
 
   ExpectWholeMatch(client.summary, "client", games);
@@ -467,3 +469,14 @@ INSTANTIATE_TEST_SUITE_P(Games, NetworkMatchLoopTest,
 
 }  // namespace
 }  // namespace tavolen::testing
+
+// The test program; with --server-copy FOLDER GAMES or --client-copy FOLDER PORT GAMES one copy of a match.
+int main(int argc, char** argv) {
+  using namespace tavolen::testing;
+  if (argc == 4 && std::strcmp(argv[1], kServerCopyFlag) == 0)
+    return RunServerCopy(argv[2], std::atoi(argv[3]));
+  if (argc == 5 && std::strcmp(argv[1], kClientCopyFlag) == 0)
+    return RunClientCopy(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

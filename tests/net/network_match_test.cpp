@@ -58,11 +58,11 @@ class NetworkMatchTest : public ::testing::Test {
   }
 
   // Points the client at a plain listening socket and makes its first move. Result: the server's end.
-  PosixSocket ConnectClient(const PosixSocket& server, int column, int row) {
+  PeerSocket ConnectClient(const PeerSocket& server, int column, int row) {
     directory_.WriteFile("IP.dat", "127.0.0.1\r\n");
     SetMatchPort(server.Port());
     ClientSendMove(column, row);
-    PosixSocket peer = server.Accept();
+    PeerSocket peer = server.Accept();
     EXPECT_EQ(peer.Read(21), MoveFrame(column, row));
     return peer;
   }
@@ -89,11 +89,11 @@ class NetworkMatchTest : public ::testing::Test {
 };
 
 TEST_F(NetworkMatchTest, ClientSendsEveryMoveOnOneConnectionAndShowsTheReply) {
-  const PosixSocket server = PosixSocket::Listen();
-  const PosixSocket peer = ConnectClient(server, 2, 3);
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
   ClientSendMove(4, 5);
   EXPECT_EQ(peer.Read(21), MoveFrame(4, 5));
-  EXPECT_LT(server.Accept(100ms).fd(), 0) << "the second move opened a new connection";
+  EXPECT_FALSE(server.Accept(100ms).IsOpen()) << "the second move opened a new connection";
 
   ASSERT_TRUE(peer.Send(MoveFrame(5, 6)));
   ASSERT_TRUE(Waits(client_, 17));
@@ -112,8 +112,8 @@ TEST_F(NetworkMatchTest, ClientSendsEveryMoveOnOneConnectionAndShowsTheReply) {
 }
 
 TEST_F(NetworkMatchTest, APollNeverSeesPartOfAMove) {
-  const PosixSocket server = PosixSocket::Listen();
-  const PosixSocket peer = ConnectClient(server, 2, 3);
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
   const Bytes frame = MoveFrame(6, 2);
   ASSERT_TRUE(peer.Send(Bytes(frame.begin(), frame.begin() + 10)));
   RemoteMove move{-1, -1};
@@ -130,8 +130,8 @@ TEST_F(NetworkMatchTest, APollNeverSeesPartOfAMove) {
 }
 
 TEST_F(NetworkMatchTest, TwoMovesWaitingAtOnePollAreAppliedOneAPoll) {
-  const PosixSocket server = PosixSocket::Listen();
-  const PosixSocket peer = ConnectClient(server, 2, 3);
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
   Bytes both = MoveFrame(1, 2);
   const Bytes second = MoveFrame(3, 4);
   both.insert(both.end(), second.begin(), second.end());
@@ -149,8 +149,8 @@ TEST_F(NetworkMatchTest, TwoMovesWaitingAtOnePollAreAppliedOneAPoll) {
 }
 
 TEST_F(NetworkMatchTest, AOneBytePayloadKeepsTheRowAnEarlierMessageLeft) {
-  const PosixSocket server = PosixSocket::Listen();
-  const PosixSocket peer = ConnectClient(server, 2, 3);
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
   ASSERT_TRUE(peer.Send(MoveFrame(3, 7)));
   ASSERT_TRUE(Waits(client_, 17));
   RemoteMove move{-1, -1};
@@ -163,8 +163,8 @@ TEST_F(NetworkMatchTest, AOneBytePayloadKeepsTheRowAnEarlierMessageLeft) {
 }
 
 TEST_F(NetworkMatchTest, MovesOffTheBoardOrOntoADiscAreNotApplied) {
-  const PosixSocket server = PosixSocket::Listen();
-  const PosixSocket peer = ConnectClient(server, 2, 3);
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
   board.At(2, 2) = Black;
   const struct {
     std::string payload;
@@ -192,8 +192,8 @@ TEST_F(NetworkMatchTest, MovesOffTheBoardOrOntoADiscAreNotApplied) {
 }
 
 TEST_F(NetworkMatchTest, APollTakesOneWholeFrameAndNeverPastTheBuffer) {
-  const PosixSocket server = PosixSocket::Listen();
-  const PosixSocket peer = ConnectClient(server, 2, 3);
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
   // A frame longer than the buffer, then a shorter one: each poll takes one frame, the first cut at the
   // buffer's 256 bytes with the rest dropped, not carried into the next poll.
   Bytes two = Frame("12" + std::string(298, 'a'));
@@ -219,8 +219,8 @@ TEST_F(NetworkMatchTest, APollTakesOneWholeFrameAndNeverPastTheBuffer) {
 }
 
 TEST_F(NetworkMatchTest, AnUnusableAddressFileMeansNoConnectionAndNoMoves) {
-  const PosixSocket server = PosixSocket::Listen();
-  const PosixSocket peer = ConnectClient(server, 2, 3);
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
   directory_.WriteFile("IP.dat", "127.0.0.1.5\r\n");
   ClientSendMove(4, 4);
   EXPECT_EQ(client_.handle, -1);
@@ -235,7 +235,7 @@ TEST_F(NetworkMatchTest, AnUnusableAddressFileMeansNoConnectionAndNoMoves) {
   std::remove("IP.dat");
   ClientSendMove(4, 4);
   EXPECT_EQ(client_.handle, -1);
-  EXPECT_LT(server.Accept(50ms).fd(), 0);
+  EXPECT_FALSE(server.Accept(50ms).IsOpen());
 }
 
 TEST_F(NetworkMatchTest, ARefusedConnectLeavesTheClientWithoutAConnection) {
@@ -248,8 +248,8 @@ TEST_F(NetworkMatchTest, ARefusedConnectLeavesTheClientWithoutAConnection) {
 }
 
 TEST_F(NetworkMatchTest, ClosingTheClientConnectionDeliversTheLastMoveFirst) {
-  const PosixSocket server = PosixSocket::Listen();
-  const PosixSocket peer = ConnectClient(server, 2, 3);
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
   ClientSendMove(7, 0);
   CloseClientConnection();
   EXPECT_EQ(peer.Read(21), MoveFrame(7, 0));
@@ -258,8 +258,8 @@ TEST_F(NetworkMatchTest, ClosingTheClientConnectionDeliversTheLastMoveFirst) {
 
 TEST_F(NetworkMatchTest, ServerTakesTheFirstClientAndWaitsForItToGo) {
   const int port = ListenForClient();
-  PosixSocket first = PosixSocket::Connect(port);
-  PosixSocket later = PosixSocket::Connect(port);
+  PeerSocket first = PeerSocket::Connect(port);
+  PeerSocket later = PeerSocket::Connect(port);
   WaitForClient();
   ASSERT_NE(server_.handle, -1);
   EXPECT_EQ(pumps_, 0) << "the wait pumped (and might have slept) with its client already there";
@@ -277,8 +277,8 @@ TEST_F(NetworkMatchTest, ServerTakesTheFirstClientAndWaitsForItToGo) {
   EXPECT_EQ(first.Read(21), MoveFrame(4, 5));
   EXPECT_TRUE(later.Read(1, 50ms).empty());
 
-  later = PosixSocket();  // a later client leaving changes nothing
-  first = PosixSocket();
+  later = PeerSocket();  // a later client leaving changes nothing
+  first = PeerSocket();
   WaitForDisconnect();
   EXPECT_EQ(platform::ProcessMessage(), 0) << "the wait ended only because the safety deadline passed";
   const platform::DrawCall* notice = TextAt(headless::LastPresented(), 0, 16);

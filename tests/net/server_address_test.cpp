@@ -136,7 +136,11 @@ struct HostCase {
 std::string Labels(std::initializer_list<int> lengths) {
   std::string name;
   char letter = 'a';
-  for (const int length : lengths) name += (name.empty() ? "" : ".") + std::string(length, letter++);
+  for (const int length : lengths) {
+    // Appended piece by piece: GCC 12 at -O3 warns, wrongly, of an overlap in "." + std::string(...).
+    if (!name.empty()) name += '.';
+    name.append(static_cast<std::size_t>(length), letter++);
+  }
   return name;
 }
 

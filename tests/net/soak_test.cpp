@@ -2,7 +2,6 @@
 // server steps of a network match, and 20,000 frames of varied sizes through the TCP layer itself, sent
 // back to back in both directions. Nothing may be lost, duplicated or reordered.
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -30,12 +29,7 @@ namespace headless = platform::headless;
 
 // Sleeps until one of the layer's sockets has something to say (at most 5 ms), then services it.
 void AwaitNetwork() {
-  std::array<int, 32> fds{};
-  const int count = platform::NetworkWaitDescriptors(fds.data(), static_cast<int>(fds.size()));
-  std::array<pollfd, 32> entries{};
-  for (int i = 0; i < count; ++i)
-    entries[static_cast<unsigned>(i)] = pollfd{fds[static_cast<unsigned>(i)], POLLIN, 0};
-  ::poll(entries.data(), static_cast<nfds_t>(count), 5);
+  AwaitLayerSockets(5ms);
   platform::ServiceNetwork();
 }
 
@@ -124,7 +118,8 @@ TEST_F(SoakTest, TenThousandMovesCrossTheMatchStepsInOrder) {
 class RecordStream {
  public:
   static constexpr int kRecords = 10000;
-  static constexpr int kInFlight = 24;  // sent, not yet received: at most 7.5 KB, so the send queue never fills
+  static constexpr int kInFlight =
+      24;  // sent, not yet received: at most 7.5 KB, so the send queue never fills
 
   explicit RecordStream(int handle) : handle_(handle) {}
 

@@ -1,6 +1,5 @@
-// The TCP layer over loopback, against plain POSIX sockets as the far end.
+// The TCP layer over loopback, against plain sockets as the far end.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <array>
 #include <chrono>
@@ -45,38 +44,21 @@ int LogMentions(const char* text) {
   return found;
 }
 
-void ShrinkBuffers(int fd) {
-  const int size = 1;  // the system raises it to its minimum
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-}
-
-// Reads (blocking, at most 3 s per read) until the peer closes. Result: the bytes read.
-std::size_t ReadUntilClosed(int fd) {
-  const timeval limit{3, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  std::array<char, 1024> sink{};
-  std::size_t total = 0;
-  for (ssize_t step; (step = ::recv(fd, sink.data(), sink.size(), 0)) > 0;)
-    total += static_cast<std::size_t>(step);
-  return total;
-}
-
 class TcpLayerTest : public ::testing::Test {
  protected:
   void SetUp() override { CloseAllNetWork(); }
   void TearDown() override { CloseAllNetWork(); }
 
-  // Listens on a free port and connects one POSIX client. Result: the layer's handle for it, or -1.
+  // Listens on a free port and connects one plain client. Result: the layer's handle for it, or -1.
   int AcceptOneClient() {
     if (ListenNetWork(0) != 0) return -1;
-    client_ = PosixSocket::Connect(LayerListeningPort());
+    client_ = PeerSocket::Connect(LayerListeningPort());
     int handle = -1;
     ServiceUntil([&] { return (handle = NextAcceptedNetWork()) != -1; });
     return handle;
   }
 
-  PosixSocket client_;
+  PeerSocket client_;
 };
 
 TEST_F(TcpLayerTest, FrameArrivingByteByByteCountsOnlyOnceWhole) {
@@ -186,12 +168,12 @@ TEST_F(TcpLayerTest, NewsGatheredOutsideTheServiceCountsOnceWhetherAskedForOrNot
   ASSERT_EQ(ListenNetWork(0), 0);
   platform::ServiceNetwork();
   EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
-  client_ = PosixSocket::Connect(LayerListeningPort());
+  client_ = PeerSocket::Connect(LayerListeningPort());
   // Any other operation services the layer too; the accept it makes is news until the next service.
-  std::array<int, 4> fds{};
+  std::array<platform::NetworkSocket, 4> sockets{};
   ASSERT_TRUE(WithoutTheServiceUntil([&] {
     GetNetWorkDataLength(-1);
-    return platform::NetworkWaitDescriptors(fds.data(), 4) == 2;
+    return platform::NetworkWaitDescriptors(sockets.data(), 4) == 2;
   }));
   EXPECT_EQ(platform::NetworkNewsWaiting(), 1) << "asking took the news away";
   platform::ServiceNetwork();
@@ -212,7 +194,7 @@ TEST_F(TcpLayerTest, NewsGatheredOutsideTheServiceCountsOnceWhetherAskedForOrNot
   EXPECT_EQ(GetNetWorkDataLength(handle), 6);
   EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
 
-  client_ = PosixSocket();
+  client_ = PeerSocket();
   int lost = -1;
   ASSERT_TRUE(WithoutTheServiceUntil([&] { return (lost = NextLostNetWork()) != -1; }));
   EXPECT_EQ(lost, handle);
@@ -256,7 +238,7 @@ TEST_F(TcpLayerTest, PeerClosingIsReportedOnceAndTheDataStays) {
   const int handle = AcceptOneClient();
   ASSERT_GE(handle, 0);
   ASSERT_TRUE(client_.Send(Frame("last words")));
-  client_ = PosixSocket();
+  client_ = PeerSocket();
   int lost = -1;
   ASSERT_TRUE(ServiceUntil([&] { return (lost = NextLostNetWork()) != -1; }));
   EXPECT_EQ(lost, handle);
@@ -270,11 +252,11 @@ TEST_F(TcpLayerTest, PeerClosingIsReportedOnceAndTheDataStays) {
 }
 
 TEST_F(TcpLayerTest, SendFramesEachCallWithALittleEndianLength) {
-  const PosixSocket server = PosixSocket::Listen();
+  const PeerSocket server = PeerSocket::Listen();
   const int handle = ConnectNetWork(kLoopback, server.Port());
   ASSERT_GE(handle, 0);
-  const PosixSocket peer = server.Accept();
-  ASSERT_GE(peer.fd(), 0);
+  const PeerSocket peer = server.Accept();
+  ASSERT_TRUE(peer.IsOpen());
   std::string big(300, 'q');
   ASSERT_EQ(NetWorkSend(handle, "hello", 5), 0);
   ASSERT_EQ(NetWorkSend(handle, "", 0), 0);
@@ -293,19 +275,19 @@ class ConnectReuseTest : public TcpLayerTest, public ::testing::WithParamInterfa
 
 TEST_P(ConnectReuseTest, ASecondConnectToTheSameAddressReusesTheConnection) {
   const IPv4Address address = GetParam();
-  const PosixSocket server = PosixSocket::Listen();
+  const PeerSocket server = PeerSocket::Listen();
   const int first = ConnectNetWork(address, server.Port());
   ASSERT_GE(first, 0);
   ASSERT_EQ(NetWorkSend(first, "one", 3), 0);
   EXPECT_EQ(ConnectNetWork(address, server.Port()), first);
   ASSERT_EQ(NetWorkSend(first, "two", 3), 0);
-  const PosixSocket peer = server.Accept();
-  ASSERT_GE(peer.fd(), 0);
+  const PeerSocket peer = server.Accept();
+  ASSERT_TRUE(peer.IsOpen());
   Bytes both = Frame("one");
   const Bytes second = Frame("two");
   both.insert(both.end(), second.begin(), second.end());
   EXPECT_EQ(peer.Read(both.size()), both);
-  EXPECT_LT(server.Accept(100ms).fd(), 0) << "a second connection was opened";
+  EXPECT_FALSE(server.Accept(100ms).IsOpen()) << "a second connection was opened";
 
   CloseNetWork(first);
   const int again = ConnectNetWork(address, server.Port());
@@ -330,21 +312,27 @@ TEST_F(TcpLayerTest, ConnectToAPortNobodyListensOnFailsWithoutWaitingOutTheDeadl
 
 TEST_F(TcpLayerTest, ConnectGivesUpWhenTheServerNeverAnswers) {
   // A listener whose accept queue is full drops new handshakes without a word.
-  const PosixSocket silent = PosixSocket::Listen(0);
-  std::vector<PosixSocket> queued;
-  for (int i = 0; i < 3; ++i) queued.push_back(PosixSocket::StartConnect(silent.Port()));
+  const PeerSocket silent = PeerSocket::Listen(0);
+  std::vector<PeerSocket> queued;
+  for (int i = 0; i < 3; ++i) queued.push_back(PeerSocket::StartConnect(silent.Port()));
   ServiceFor(50ms);
   EXPECT_EQ(ConnectNetWork(kLoopback, silent.Port()), -1);
+#ifdef _WIN32
+  // Windows answers a handshake beyond a full accept queue with a refusal rather than silence (Wine, on
+  // Linux's sockets, stays silent): either way the connect fails, at the latest at the deadline.
+  EXPECT_GE(LogMentions("no answer within 2000 ms") + LogMentions("cannot connect"), 1);
+#else
   EXPECT_GE(LogMentions("no answer within 2000 ms"), 1);
-  std::array<int, 4> fds{};
-  EXPECT_EQ(platform::NetworkWaitDescriptors(fds.data(), 4), 0) << "the failed attempt holds nothing";
+#endif
+  std::array<platform::NetworkSocket, 4> sockets{};
+  EXPECT_EQ(platform::NetworkWaitDescriptors(sockets.data(), 4), 0) << "the failed attempt holds nothing";
 }
 
 TEST_F(TcpLayerTest, CloseSendsWhatIsQueuedThenThePeerSeesTheEnd) {
-  const PosixSocket server = PosixSocket::Listen();
+  const PeerSocket server = PeerSocket::Listen();
   const int handle = ConnectNetWork(kLoopback, server.Port());
   ASSERT_GE(handle, 0);
-  const PosixSocket peer = server.Accept();
+  const PeerSocket peer = server.Accept();
   ASSERT_EQ(NetWorkSend(handle, "bye", 3), 0);
   CloseNetWork(handle);
   EXPECT_EQ(peer.Read(7), Frame("bye"));
@@ -356,19 +344,19 @@ TEST_F(TcpLayerTest, CloseSendsWhatIsQueuedThenThePeerSeesTheEnd) {
 TEST_F(TcpLayerTest, CloseWaitsUntilEverythingQueuedHasGone) {
   // Small socket buffers on both sides keep most of what is queued inside the layer, so the close has
   // to go on sending while the peer reads (on a thread of the test's own).
-  const PosixSocket server = PosixSocket::Listen();
-  ShrinkBuffers(server.fd());
+  const PeerSocket server = PeerSocket::Listen();
+  server.ShrinkBuffers();
   const int handle = ConnectNetWork(kLoopback, server.Port());
   ASSERT_GE(handle, 0);
-  std::array<int, 4> fds{};
-  ASSERT_EQ(platform::NetworkWaitDescriptors(fds.data(), 4), 1);
-  ShrinkBuffers(fds[0]);
-  const PosixSocket peer = server.Accept();
+  std::array<platform::NetworkSocket, 4> sockets{};
+  ASSERT_EQ(platform::NetworkWaitDescriptors(sockets.data(), 4), 1);
+  ShrinkBuffers(sockets[0]);
+  const PeerSocket peer = server.Accept();
   const std::string payload(4096, 'w');
   ASSERT_EQ(NetWorkSend(handle, payload.data(), 4096), 0);
   ASSERT_EQ(NetWorkSend(handle, payload.data(), 4096), 0);
   std::size_t received = 0;
-  std::thread reader([&] { received = ReadUntilClosed(peer.fd()); });
+  std::thread reader([&] { received = peer.DrainUntilClosed(5s); });
   CloseNetWork(handle);
   reader.join();
   EXPECT_EQ(received, 2u * 4100u);
@@ -392,10 +380,10 @@ TEST_F(TcpLayerTest, TheListenerTakesAnIPv6ClientAndAnIPv4Client) {
   if (!HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
   ASSERT_EQ(ListenNetWork(0), 0);
   const int port = LayerListeningPort();
-  PosixSocket six = PosixSocket::ConnectIPv6(port);
-  PosixSocket four = PosixSocket::Connect(port);
-  ASSERT_GE(six.fd(), 0);
-  ASSERT_GE(four.fd(), 0);
+  PeerSocket six = PeerSocket::ConnectIPv6(port);
+  PeerSocket four = PeerSocket::Connect(port);
+  ASSERT_TRUE(six.IsOpen());
+  ASSERT_TRUE(four.IsOpen());
   std::vector<int> accepted;
   ASSERT_TRUE(ServiceUntil([&] {
     for (int handle; (handle = NextAcceptedNetWork()) != -1;) accepted.push_back(handle);
@@ -412,8 +400,8 @@ TEST_F(TcpLayerTest, TheListenerTakesAnIPv6ClientAndAnIPv4Client) {
   // The log names the IPv4 client in its IPv4 form, not as an IPv4-mapped IPv6 address.
   const int fourLogged = LogMentions(" with 127.0.0.1:");
   const int sixLogged = LogMentions(" with [::1]:");
-  six = PosixSocket();
-  four = PosixSocket();
+  six = PeerSocket();
+  four = PeerSocket();
   int lost = 0;
   ASSERT_TRUE(ServiceUntil([&] {
     while (NextLostNetWork() != -1) ++lost;
@@ -424,7 +412,7 @@ TEST_F(TcpLayerTest, TheListenerTakesAnIPv6ClientAndAnIPv4Client) {
 }
 
 TEST_F(TcpLayerTest, ListeningOnATakenPortFailsAndIsLogged) {
-  const PosixSocket taken = PosixSocket::Listen();
+  const PeerSocket taken = PeerSocket::Listen();
   const int loggedBefore = LogMentions("cannot listen");
   EXPECT_EQ(ListenNetWork(taken.Port()), -1);
   EXPECT_EQ(LogMentions("cannot listen"), loggedBefore + 1);
@@ -433,25 +421,25 @@ TEST_F(TcpLayerTest, ListeningOnATakenPortFailsAndIsLogged) {
 TEST_F(TcpLayerTest, WaitDescriptorsCoverTheListenerAndConnections) {
   const int handle = AcceptOneClient();
   ASSERT_GE(handle, 0);
-  std::array<int, 8> fds{};
-  EXPECT_EQ(platform::NetworkWaitDescriptors(fds.data(), 8), 2);
-  EXPECT_EQ(platform::NetworkWaitDescriptors(fds.data(), 1), 1);
+  std::array<platform::NetworkSocket, 8> sockets{};
+  EXPECT_EQ(platform::NetworkWaitDescriptors(sockets.data(), 8), 2);
+  EXPECT_EQ(platform::NetworkWaitDescriptors(sockets.data(), 1), 1);
   CloseAllNetWork();
-  EXPECT_EQ(platform::NetworkWaitDescriptors(fds.data(), 8), 0);
+  EXPECT_EQ(platform::NetworkWaitDescriptors(sockets.data(), 8), 0);
 }
 
 TEST_F(TcpLayerTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
   ASSERT_EQ(ListenNetWork(0), 0);
   const int port = LayerListeningPort();
   const int loggedBefore = LogMentions("too many connections");
-  std::vector<PosixSocket> clients;
+  std::vector<PeerSocket> clients;
   for (int i = 0; i < 20; ++i) {
-    clients.push_back(PosixSocket::StartConnect(port));
+    clients.push_back(PeerSocket::StartConnect(port));
     ServiceFor(5ms);
   }
   ServiceFor(50ms);
   int closed = 0;
-  for (const PosixSocket& client : clients) closed += client.SeesClosed(30ms) ? 1 : 0;
+  for (const PeerSocket& client : clients) closed += client.SeesClosed(30ms) ? 1 : 0;
   EXPECT_EQ(closed, 12);
   EXPECT_EQ(LogMentions("too many connections"), loggedBefore + 1) << "one line for a run of refusals";
   std::vector<int> accepted;
@@ -459,10 +447,10 @@ TEST_F(TcpLayerTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
   EXPECT_EQ(accepted.size(), 8u);
 
   // Reported connections that are still open keep counting; closing one makes room for one more.
-  PosixSocket refused = PosixSocket::StartConnect(port);
+  PeerSocket refused = PeerSocket::StartConnect(port);
   EXPECT_TRUE(refused.SeesClosed());
   CloseNetWork(accepted.front());
-  PosixSocket welcome = PosixSocket::StartConnect(port);
+  PeerSocket welcome = PeerSocket::StartConnect(port);
   EXPECT_FALSE(welcome.SeesClosed(100ms));
   EXPECT_NE(NextAcceptedNetWork(), -1);
 }

@@ -1,19 +1,24 @@
 #include "tests/net/working_directory.h"
 
-#include <unistd.h>
-
-#include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace tavolen::testing {
 
-ScratchWorkingDirectory::ScratchWorkingDirectory() {
-  previous_ = std::filesystem::current_path().string();
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavolen-net-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  path_ = pattern;
+std::filesystem::path MakeScratchFolder(const std::string& prefix) {
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (prefix + std::to_string(entropy()));
+    std::error_code error;
+    if (std::filesystem::create_directory(folder, error)) return folder;
+  }
+  std::abort();
+}
+
+ScratchWorkingDirectory::ScratchWorkingDirectory()
+    : previous_(std::filesystem::current_path()), path_(MakeScratchFolder("tavolen-net-")) {
   std::filesystem::current_path(path_);
 }
 
@@ -24,7 +29,7 @@ ScratchWorkingDirectory::~ScratchWorkingDirectory() {
 }
 
 void ScratchWorkingDirectory::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream file(std::filesystem::path(path_) / name, std::ios::binary);
+  std::ofstream file(path_ / name, std::ios::binary);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -1,11 +1,11 @@
 // The window layer's parts that need no window: UTF-8 walking, the PNG header check, picture decoding and
 // the pixel copies.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "platform/core/picture_decoder.h"
 #include "platform/core/png_header.h"
 #include "platform/core/utf8.h"
+#include "tests/platform/png_writer.h"
 
 namespace tavolen::platform::core {
 namespace {
@@ -96,47 +97,69 @@ class PictureDecoderTest : public ::testing::Test {
   }
 };
 
-// A 2x2 picture written with libpng: format PNG_FORMAT_RGB or PNG_FORMAT_RGBA, bytes row by row.
+// A 2x2 picture: its colour type, samples row by row, and for a palette the entries and their alpha.
 struct DrawingFormCase {
   const char* name;
-  png_uint_32 format;
-  std::vector<png_byte> pixels;
+  testing::PngColour colour;
+  std::vector<std::uint8_t> samples;
   DrawForm form;
+  Pixel first;  // the decoded top-left pixel's colour
+  std::vector<std::uint8_t> palette = {};
+  std::vector<std::uint8_t> paletteAlpha = {};
 };
+
+void PrintTo(const DrawingFormCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DrawingFormTest : public PictureDecoderTest, public ::testing::WithParamInterface<DrawingFormCase> {};
 
 TEST_P(DrawingFormTest, PictureIsDrawnTheWayItsPixelsNeed) {
   const DrawingFormCase& c = GetParam();
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 2;
-  image.height = 2;
-  image.format = c.format;
   const std::string path = ::testing::TempDir() + "/" + c.name + ".png";
-  ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, c.pixels.data(), 0, nullptr), 0);
+  ASSERT_TRUE(testing::WritePng(path, {2, 2, c.colour, c.samples, c.palette, c.paletteAlpha}));
   DecodedPicture picture;
   ASSERT_EQ(DecodePicture(path.c_str(), &picture), DecodeResult::Decoded);
   EXPECT_EQ(picture.image.form, c.form);
-  const Pixel first = picture.image.pixels[0];
-  EXPECT_EQ(first & 0x00FFFFFFu, (Pixel{c.pixels[0]} << 16) | (Pixel{c.pixels[1]} << 8) | c.pixels[2]);
+  EXPECT_EQ(picture.image.pixels[0] & 0x00FFFFFFu, c.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, DrawingFormTest,
-    ::testing::Values(
-        DrawingFormCase{
-            "OpaqueWithBlack", PNG_FORMAT_RGB, {9, 8, 7, 0, 0, 0, 1, 1, 1, 200, 100, 50}, DrawForm::Keyed},
-        DrawingFormCase{
-            "OpaqueWithoutBlack", PNG_FORMAT_RGB, {9, 8, 7, 0, 0, 1, 1, 1, 1, 200, 100, 50}, DrawForm::Copy},
-        DrawingFormCase{"HalfTransparent",
-                        PNG_FORMAT_RGBA,
-                        {9, 8, 7, 255, 0, 0, 0, 128, 1, 1, 1, 255, 200, 100, 50, 0},
-                        DrawForm::Blend},
-        DrawingFormCase{"AlphaOpaqueEverywhere",
-                        PNG_FORMAT_RGBA,
-                        {9, 8, 7, 255, 0, 0, 0, 255, 1, 1, 1, 255, 200, 100, 50, 255},
-                        DrawForm::Copy}),
+    ::testing::Values(DrawingFormCase{"OpaqueWithBlack",
+                                      testing::PngColour::Rgb,
+                                      {9, 8, 7, 0, 0, 0, 1, 1, 1, 200, 100, 50},
+                                      DrawForm::Keyed,
+                                      0x090807},
+                      DrawingFormCase{"OpaqueWithoutBlack",
+                                      testing::PngColour::Rgb,
+                                      {9, 8, 7, 0, 0, 1, 1, 1, 1, 200, 100, 50},
+                                      DrawForm::Copy,
+                                      0x090807},
+                      DrawingFormCase{"HalfTransparent",
+                                      testing::PngColour::Rgba,
+                                      {9, 8, 7, 255, 0, 0, 0, 128, 1, 1, 1, 255, 200, 100, 50, 0},
+                                      DrawForm::Blend,
+                                      0x090807},
+                      DrawingFormCase{"AlphaOpaqueEverywhere",
+                                      testing::PngColour::Rgba,
+                                      {9, 8, 7, 255, 0, 0, 0, 255, 1, 1, 1, 255, 200, 100, 50, 255},
+                                      DrawForm::Copy,
+                                      0x090807},
+                      DrawingFormCase{"PaletteWithBlack",
+                                      testing::PngColour::Palette,
+                                      {1, 0, 0, 1},
+                                      DrawForm::Keyed,
+                                      0x102030,
+                                      {0, 0, 0, 16, 32, 48}},
+                      // A transparent palette entry (a tRNS chunk) counts as an alpha channel.
+                      DrawingFormCase{"PaletteWithTransparentEntry",
+                                      testing::PngColour::Palette,
+                                      {1, 0, 0, 1},
+                                      DrawForm::Blend,
+                                      0x102030,
+                                      {0, 0, 0, 16, 32, 48},
+                                      {0}}),
     [](const ::testing::TestParamInfo<DrawingFormCase>& p) { return std::string(p.param.name); });
 
 TEST_F(PictureDecoderTest, GamePicturesDecodeAtTheirSize) {

@@ -3,12 +3,13 @@
 #include "platform/core/picture_prefetch.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "tests/platform/png_writer.h"
 
 namespace tavolen::platform::core {
 namespace {
@@ -19,7 +20,8 @@ class PicturePrefetchTest : public ::testing::Test {
   static constexpr int kCount = 12;
 
   void SetUp() override {
-    folder_ = std::filesystem::path(::testing::TempDir()) / ("prefetch-" + std::to_string(getpid()));
+    folder_ =
+        std::filesystem::path(::testing::TempDir()) / ("prefetch-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(folder_ / "pictures");
     for (int i = 0; i < kCount; ++i) WritePicture(i);
     previous_ = std::filesystem::current_path();
@@ -33,14 +35,11 @@ class PicturePrefetchTest : public ::testing::Test {
 
   // Picture i is (i + 1) * 40 pixels wide, 30 high, all of colour i.
   void WritePicture(int i) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>((i + 1) * 40);
-    image.height = 30;
-    image.format = PNG_FORMAT_RGB;
-    const std::vector<png_byte> pixels(image.width * image.height * 3, static_cast<png_byte>(i));
+    const int width = (i + 1) * 40;
+    const std::vector<std::uint8_t> samples(static_cast<std::size_t>(width * 30 * 3),
+                                            static_cast<std::uint8_t>(i));
     const std::string path = (folder_ / PathOf(i)).string();
-    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+    ASSERT_TRUE(testing::WritePng(path, {width, 30, testing::PngColour::Rgb, samples, {}, {}}));
   }
 
   static std::string PathOf(int i) { return "./pictures/p" + std::to_string(i) + ".png"; }

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Windows game from its package under Wine: its window and title screen, the menus into a game of two
+# players, a click that turns a disc and changes the counts, and the quit question as a real message box
+# titled "確認" with readable Japanese text: No plays on, Yes ends the game with status 0.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wine.sh"
+
+start_display wm
+prepare_wine
+dir=$(unzip_game board)
+start_windows_game "$dir"
+
+[[ $(xdotool getwindowname "$WINDOW") == Tavolen ]] || fail "window title is $(xdotool getwindowname "$WINDOW")"
+geometry=$(xwininfo -id "$WINDOW")
+grep -q "Width: 840" <<<"$geometry" || fail "client area width: $geometry"
+grep -q "Height: 640" <<<"$geometry" || fail "client area height: $geometry"
+grep -q "first frame presented at" "$dir/Log.txt" || fail "Log.txt was not begun: $(cat "$dir/Log.txt")"
+
+# The title screen: the picture and the prompt in white at (240, 240) and on.
+screenshot "$WORK/title.png"
+colours=$(convert "$WORK/title.png" -format '%k' info:)
+((colours > 1000)) || fail "the title screen has only $colours colours"
+prompt=$(convert "$WORK/title.png" -crop 480x40+240+236 +repage -threshold 90% -format '%[fx:int(mean*1000)]' info:)
+((prompt > 20)) || fail "no white prompt on the title screen ($prompt)"
+
+ensure_focus
+choose_two_players
+play_opening_move "$WORK/before.png" "$WORK/after.png"
+counts_before=$(convert "$WORK/before.png" -crop 100x90+735+70 +repage -format '%#' info:)
+counts_after=$(convert "$WORK/after.png" -crop 100x90+735+70 +repage -format '%#' info:)
+[[ "$counts_before" != "$counts_after" ]] || fail "the counts did not change"
+
+# Esc: the quit question in a message box of Windows, caption 確認, its text in Japanese glyphs.
+press Escape
+box=$(question_box)
+sleep 0.3
+import -window "$box" "$WORK/quit_box.png"
+box_height=$(identify -format '%h' "$WORK/quit_box.png")
+convert "$WORK/quit_box.png" -crop "x$((box_height * 2 / 5))+0+0" +repage "$WORK/quit_text.png"
+shows_real_glyphs "$WORK/quit_text.png" || fail "the box's text is not drawn in Japanese glyphs"
+import -window root "$WORK/quit_screen.png"
+[[ -n "${SHOTS_DIR:-}" ]] && cp "$WORK/quit_screen.png" "$SHOTS_DIR/wine_quit_box.png"
+
+# No: the box goes and the game plays on: White's move on (2,4) lands.
+press n
+sleep 0.5
+xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 && fail "the box stayed after No"
+ensure_focus
+click_cell 2 4
+screenshot "$WORK/after_no.png"
+(( $(disc_brightness "$WORK/after_no.png" 2 4) > 150 )) || fail "no White disc on (2,4) after No"
+
+# Yes: the game ends with status 0.
+press Escape
+question_box >/dev/null
+press Return
+wait_exit "$GAME_PID"
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS after Yes"
+echo "PASS"
