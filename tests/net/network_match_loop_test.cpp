@@ -15,9 +15,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
@@ -53,11 +55,14 @@ constexpr const char* kPassText = "置ける場所がありません passしま�
 constexpr const char* kPlayAgainText = "もう一度プレイされますか？";
 constexpr const char* kDisconnectedText = "切断しました";
 
-// The position after one applied move, as one copy saw it.
+// A presented position that differs from the one presented before, as one copy saw it. It is one move
+// after the position before it, or two: the frame of a local move polls for the remote one right after the
+// local click, and a quick peer's answer may already be there.
 struct Snapshot {
   std::array<std::int8_t, kCellCount> cells{};
   std::int8_t lastColumn = 0;
   std::int8_t lastRow = 0;
+  std::int8_t game = 0;  // games finished before it (play-again boxes asked)
   bool operator==(const Snapshot&) const = default;
 };
 
@@ -82,8 +87,17 @@ struct Side {
   std::vector<Snapshot> snapshots;
 };
 
+// Result: how many questions with this text were asked.
+int CountQuestions(const char* text) {
+  int asked = 0;
+  for (const headless::Question& question : headless::Questions())
+    asked += std::strcmp(question.text.data(), text) == 0;
+  return asked;
+}
+
 Snapshot TakeSnapshot() {
   Snapshot snapshot;
+  snapshot.game = static_cast<std::int8_t>(CountQuestions(kPlayAgainText));
   for (std::size_t i = 0; i < snapshot.cells.size(); ++i)
     snapshot.cells[i] = static_cast<std::int8_t>(board.cells[i]);
   snapshot.lastColumn = static_cast<std::int8_t>(match.LastMove.column);
@@ -99,7 +113,8 @@ std::string BoardText(const Snapshot& snapshot) {
     }
     text += '\n';
   }
-  return text + "last move " + std::to_string(snapshot.lastColumn) + "," + std::to_string(snapshot.lastRow);
+  return text + "game " + std::to_string(snapshot.game + 1) + ", last move " +
+         std::to_string(snapshot.lastColumn) + "," + std::to_string(snapshot.lastRow);
 }
 
 void PrintTo(const Snapshot& snapshot, std::ostream* out) {
@@ -185,14 +200,6 @@ void StartCopy(int* timedOut, int games) {
     if (std::strcmp(text, kPlayAgainText) == 0 && --gamesLeft > 0) return platform::kIdYes;
     return platform::kIdNo;
   };
-}
-
-// Result: how many questions with this text were asked.
-int CountQuestions(const char* text) {
-  int asked = 0;
-  for (const headless::Question& question : headless::Questions())
-    asked += std::strcmp(question.text.data(), text) == 0;
-  return asked;
 }
 
 // Result: whether the board holds a game's opening position, no move made yet.
@@ -385,28 +392,48 @@ class CopyProcess {
   ChildProcess child_;
 };
 
-void ExpectSameBoards(const std::vector<Snapshot>& client, const std::vector<Snapshot>& server) {
-  ASSERT_EQ(client.size(), server.size()) << "the copies applied different numbers of moves";
-  for (std::size_t move = 0; move < client.size(); ++move) {
-    ASSERT_EQ(client[move], server[move]) << "after move " << move + 1;
-  }
+// Result: what names a position within a match: its game and its number of discs (each move adds one).
+std::pair<int, int> PositionKey(const Snapshot& snapshot) {
+  return {snapshot.game, Discs(snapshot)};
 }
 
-// Every recorded position is one move after the one before it: one disc more, or the first move of a
-// game (five discs).
-void ExpectOneMovePerChange(const std::vector<Snapshot>& snapshots, int games) {
+// Both copies went through the same positions. A copy may pass over the position between its own move
+// and the peer's answer when both fall into one frame, but the copy that receives a move always presents
+// the position after it: between them the two copies show every position of every game.
+void ExpectSameBoards(const std::vector<Snapshot>& client, const std::vector<Snapshot>& server) {
+  std::map<std::pair<int, int>, Snapshot> positions;
+  for (const Snapshot& snapshot : client) positions.emplace(PositionKey(snapshot), snapshot);
+  for (const Snapshot& snapshot : server) {
+    const auto [known, added] = positions.emplace(PositionKey(snapshot), snapshot);
+    ASSERT_EQ(known->second, snapshot) << "the copies parted with disc " << known->first.second;
+  }
+  for (auto at = positions.begin(); at != positions.end(); ++at) {
+    const auto next = std::next(at);
+    if (next == positions.end() || next->first.first != at->first.first) continue;
+    EXPECT_EQ(next->first.second, at->first.second + 1)
+        << "neither copy showed the position after this one:" << BoardText(at->second);
+  }
+  ASSERT_FALSE(client.empty());
+  ASSERT_FALSE(server.empty());
+  EXPECT_EQ(client.back(), server.back()) << "the copies ended on different positions";
+}
+
+// Every recorded position is one or two moves after the one before it, and each game begins with one or
+// two moves from the opening.
+void ExpectMovesInEveryChange(const std::vector<Snapshot>& snapshots, int games) {
   int discsBefore = 4;
-  int firstMoves = 0;
+  int game = 0;
   for (std::size_t i = 0; i < snapshots.size(); ++i) {
     const int discs = Discs(snapshots[i]);
-    firstMoves += discs == 5;
-    if (discs != 5) {
-      EXPECT_EQ(discs, discsBefore + 1)
-          << "change " << i + 1 << " was not one move:" << BoardText(snapshots[i]);
+    if (snapshots[i].game != game) {
+      game = snapshots[i].game;
+      discsBefore = 4;
     }
+    EXPECT_TRUE(discs == discsBefore + 1 || discs == discsBefore + 2)
+        << "change " << i + 1 << " was not one move or two:" << BoardText(snapshots[i]);
     discsBefore = discs;
   }
-  EXPECT_EQ(firstMoves, games);
+  EXPECT_EQ(game + 1, games);
 }
 
 void ExpectWholeMatch(const SideSummary& summary, const char* role, int games) {
@@ -456,8 +483,8 @@ TEST_P(NetworkMatchLoopTest, TwoCopiesPlayWholeGamesWithPassesAndStayInStep) {
   EXPECT_EQ(remote.summary.disconnectNotice, 1) << "the server did not see the client go";
   EXPECT_EQ(client.summary.passBoxes, remote.summary.passBoxes);
   ExpectSameBoards(client.snapshots, remote.snapshots);
-  ASSERT_FALSE(client.snapshots.empty());
-  ExpectOneMovePerChange(client.snapshots, games);
+  ExpectMovesInEveryChange(client.snapshots, games);
+  ExpectMovesInEveryChange(remote.snapshots, games);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, NetworkMatchLoopTest,
