@@ -41,16 +41,24 @@ std::string Describe(const DrawCall& call) {
          call.text;
 }
 
-// Every call of the opening position's first frame, in order: background and side panel, the four hints,
-// no marker, the readout, the discs, the counts.
-std::vector<DrawCall> OpeningFrame() {
-  return {
+// The calls every frame begins with: the clear, then the background and the side panel's pictures.
+std::vector<DrawCall> FrameStart(std::vector<DrawCall> rest) {
+  std::vector<DrawCall> calls = {
       DrawCall{},
       Picture("./pictures/back.png", 0, 0),
       Picture("./pictures/tree.png", 638, 0),
       Picture("./pictures/wt_s.png", 675, 70),
       Picture("./pictures/bk_s.png", 675, 125),
       Picture("./pictures/AI.png", 685, 440),
+  };
+  calls.insert(calls.end(), rest.begin(), rest.end());
+  return calls;
+}
+
+// Every call of the opening position's first frame, in order: background and side panel, the four hints,
+// no marker, the readout, the discs, the counts.
+std::vector<DrawCall> OpeningFrame() {
+  return FrameStart({
       Picture("./pictures/shadow.png", 188, 250),
       Picture("./pictures/shadow.png", 256, 183),
       Picture("./pictures/shadow.png", 324, 384),
@@ -62,19 +70,13 @@ std::vector<DrawCall> OpeningFrame() {
       Picture("./pictures/wt.png", 324, 321),
       Text("白[2]", 735, 70, 32),
       Text("黒[2]", 735, 125, 32),
-  };
+  });
 }
 
 // The frame after Black's (2,3): White's three hints, the marker on (2,3) before the readout, then the
 // discs, which lie over the marker.
 std::vector<DrawCall> FrameAfterAMove() {
-  return {
-      DrawCall{},
-      Picture("./pictures/back.png", 0, 0),
-      Picture("./pictures/tree.png", 638, 0),
-      Picture("./pictures/wt_s.png", 675, 70),
-      Picture("./pictures/bk_s.png", 675, 125),
-      Picture("./pictures/AI.png", 685, 440),
+  return FrameStart({
       Picture("./pictures/shadow.png", 188, 183),
       Picture("./pictures/shadow.png", 188, 317),
       Picture("./pictures/shadow.png", 324, 183),
@@ -87,7 +89,7 @@ std::vector<DrawCall> FrameAfterAMove() {
       Picture("./pictures/wt.png", 324, 321),
       Text("白[1]", 735, 70, 32),
       Text("黒[4]", 735, 125, 32),
-  };
+  });
 }
 
 struct ExactFrameCase {
@@ -347,7 +349,8 @@ TEST_F(BoardScreenTest, FailedClearEndsTheLoop) {
 TEST_F(BoardScreenTest, TwoPeoplePlayAWholeGameToThePlayAgainBox) {
   // Each frame the mouse holds the first legal cell of the side to move; passes are answered OK.
   int frames = 0;
-  while (headless::Questions().empty() || std::string(headless::Questions().back().text.data()) != PlayAgain()) {
+  while (headless::Questions().empty() ||
+         std::string(headless::Questions().back().text.data()) != PlayAgain()) {
     ASSERT_LT(++frames, 200);
     bool held = false;
     for (int column = 0; column < 8 && !held; ++column) {
