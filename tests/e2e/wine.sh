@@ -14,13 +14,19 @@ stop_own_wineserver() { "$WINESERVER" -k 2>/dev/null || true; }
 
 # Makes the prefix ready: a fresh one in the test's folder unless WINEPREFIX names one, and message
 # boxes that draw Japanese: the system font (Tahoma) links to IPAGothic, which Wine lacks on its own.
+# The test gets a Wine server of its own, on its display, that stays until the test ends (a program that
+# starts while Wine's server is ending fails), and Wine's services start with it holding none of the
+# test's output (a service lives as long as the server).
 prepare_wine() {
   if [[ -z "${WINEPREFIX:-}" ]]; then
     export WINEPREFIX=$WORK/wineprefix
-    CLEANUP_HOOKS+=(stop_own_wineserver)
     "$WINE" wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail "$WORK/wineboot.log")"
-    "$WINESERVER" -w  # a program that starts while Wine's server is ending fails
   fi
+  stop_own_wineserver
+  "$WINESERVER" -w
+  "$WINESERVER" -p
+  CLEANUP_HOOKS+=(stop_own_wineserver)
+  "$WINE" wineboot </dev/null >>"$WORK/wineboot.log" 2>&1 || fail "Wine's services did not start"
   local fonts=$WINEPREFIX/drive_c/windows/Fonts
   if [[ ! -f "$fonts/ipag.ttf" ]]; then
     cp "$FONT_FILE" "$fonts/"
