@@ -45,7 +45,7 @@ bool ShowBackScreen();
 
 // --- Events
 
-// Returns at once when window events, pad input, a quit request or news of the network (NetworkNews in
+// Returns at once when window events, pad input, a quit request or news of the network (NetworkNewsWaiting in
 // platform/tcp.h) are already there; otherwise sleeps until one of them comes or timeoutMs have passed.
 void WaitForActivity(int timeoutMs);
 // Takes every queued window event: input goes to input_state.h, focus and close requests to

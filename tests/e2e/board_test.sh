@@ -8,11 +8,7 @@ dir=$(make_game_dir game pictures)
 echo "a line left from an earlier run" >"$dir/Log.txt"
 start_game "$dir"
 
-[[ $(xdotool getwindowname "$WINDOW") == Tavolen ]] || fail "window title is $(xdotool getwindowname "$WINDOW")"
-geometry=$(xwininfo -id "$WINDOW")
-grep -q "Width: 840" <<<"$geometry" || fail "window width: $geometry"
-grep -q "Height: 640" <<<"$geometry" || fail "window height: $geometry"
-grep -q "first frame presented at" "$dir/Log.txt" || fail "Log.txt was not begun: $(cat "$dir/Log.txt")"
+check_game_window "$dir"
 grep -q "earlier run" "$dir/Log.txt" && fail "Log.txt still holds a line from before the start"
 
 choose_two_players

@@ -64,6 +64,32 @@ start_game() {
   sleep 0.3
 }
 
+# Fails unless WINDOW is titled Tavolen with a drawing area of 840x640 and the game in $1 has begun its
+# Log.txt.
+check_game_window() {
+  local dir=$1 geometry
+  [[ $(xdotool getwindowname "$WINDOW") == Tavolen ]] || fail "window title is $(xdotool getwindowname "$WINDOW")"
+  geometry=$(xwininfo -id "$WINDOW")
+  grep -q "Width: 840" <<<"$geometry" || fail "window width: $geometry"
+  grep -q "Height: 640" <<<"$geometry" || fail "window height: $geometry"
+  grep -q "first frame presented at" "$dir/Log.txt" || fail "Log.txt was not begun: $(cat "$dir/Log.txt")"
+}
+
+# Screenshots both copies of a network match into $WORK/<name>_client.png and <name>_server.png and fails
+# unless their boards hold the same discs. Prints the board. The test defines use_client and use_server,
+# which make WINDOW (and DISPLAY) those of the copy named.
+same_boards() {
+  local name=$1 client server
+  use_client
+  screenshot "$WORK/${name}_client.png"
+  use_server
+  screenshot "$WORK/${name}_server.png"
+  client=$(board_cells "$WORK/${name}_client.png")
+  server=$(board_cells "$WORK/${name}_server.png")
+  [[ "$client" == "$server" ]] || fail "$name: the boards differ: client $client, server $server"
+  echo "$client"
+}
+
 # Waits until WINDOW has the keyboard focus, giving it the focus again and again: the game stands still
 # while its window lacks the focus.
 ensure_focus() {

@@ -27,20 +27,6 @@ listens_on_game_port() {
 use_server() { export DISPLAY=$SERVER_DISPLAY; WINDOW=$SERVER_WINDOW; }
 use_client() { export DISPLAY=$CLIENT_DISPLAY; WINDOW=$CLIENT_WINDOW; }
 
-# Screenshots both windows into $WORK/<name>_client.png and <name>_server.png and fails unless their
-# boards hold the same discs. Prints the board.
-same_boards() {
-  local name=$1 client server
-  use_client
-  screenshot "$WORK/${name}_client.png"
-  use_server
-  screenshot "$WORK/${name}_server.png"
-  client=$(board_cells "$WORK/${name}_client.png")
-  server=$(board_cells "$WORK/${name}_server.png")
-  [[ "$client" == "$server" ]] || fail "$name: the boards differ: client $client, server $server"
-  echo "$client"
-}
-
 # The local player of one copy clicks a cell; the move then travels to the other copy.
 play() {
   local role=$1 column=$2 row=$3

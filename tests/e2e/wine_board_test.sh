@@ -10,11 +10,7 @@ prepare_wine
 dir=$(unzip_game board)
 start_windows_game "$dir"
 
-[[ $(xdotool getwindowname "$WINDOW") == Tavolen ]] || fail "window title is $(xdotool getwindowname "$WINDOW")"
-geometry=$(xwininfo -id "$WINDOW")
-grep -q "Width: 840" <<<"$geometry" || fail "client area width: $geometry"
-grep -q "Height: 640" <<<"$geometry" || fail "client area height: $geometry"
-grep -q "first frame presented at" "$dir/Log.txt" || fail "Log.txt was not begun: $(cat "$dir/Log.txt")"
+check_game_window "$dir"
 
 # The title screen: the picture and the prompt in white at (240, 240) and on.
 screenshot "$WORK/title.png"

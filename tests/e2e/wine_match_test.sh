@@ -28,18 +28,8 @@ start_copy() {
 
 use() { WINDOW=${WINDOWS[$1]}; ensure_focus; }
 
-# Screenshots both windows and fails unless their boards hold the same discs. Prints the board.
-same_boards() {
-  local name=$1 client server
-  WINDOW=${WINDOWS[client]}
-  screenshot "$WORK/${name}_client.png"
-  WINDOW=${WINDOWS[server]}
-  screenshot "$WORK/${name}_server.png"
-  client=$(board_cells "$WORK/${name}_client.png")
-  server=$(board_cells "$WORK/${name}_server.png")
-  [[ "$client" == "$server" ]] || fail "$name: the boards differ: client $client, server $server"
-  echo "$client"
-}
+use_client() { WINDOW=${WINDOWS[client]}; }
+use_server() { WINDOW=${WINDOWS[server]}; }
 
 # Answers Yes to the quit question of the copy in front (the Windows box or the Linux one in the window).
 quit_copy() {
