@@ -168,25 +168,22 @@ PeerSocket PeerSocket::ListenOnBothFamilies(bool ipv6Only) {
   return peer;
 }
 
-PeerSocket PeerSocket::ConnectIPv6(int port) {
+PeerSocket PeerSocket::ConnectTo(const tcp::endpoint& endpoint) {
   PeerSocket peer;
   asio::error_code error;
   peer.socket_.emplace(PeerContext());
-  peer.socket_->connect(tcp::endpoint(asio::ip::address_v6::loopback(), static_cast<unsigned short>(port)),
-                        error);
+  peer.socket_->connect(endpoint, error);
   if (!error) peer.socket_->non_blocking(true, error);
   if (error) peer.socket_.reset();
   return peer;
 }
 
+PeerSocket PeerSocket::ConnectIPv6(int port) {
+  return ConnectTo(tcp::endpoint(asio::ip::address_v6::loopback(), static_cast<unsigned short>(port)));
+}
+
 PeerSocket PeerSocket::Connect(int port) {
-  PeerSocket peer;
-  asio::error_code error;
-  peer.socket_.emplace(PeerContext());
-  peer.socket_->connect(Loopback(port), error);
-  if (!error) peer.socket_->non_blocking(true, error);
-  if (error) peer.socket_.reset();
-  return peer;
+  return ConnectTo(Loopback(port));
 }
 
 PeerSocket PeerSocket::StartConnect(int port) {

@@ -85,6 +85,9 @@ class PeerSocket {
   void ShrinkBuffers() const;
 
  private:
+  // Connects a new socket to the endpoint, without blocking afterwards; closed when that fails.
+  static PeerSocket ConnectTo(const asio::ip::tcp::endpoint& endpoint);
+
   // Result: bytes read without waiting (0 when none wait); -1 at the end of the stream or on an error.
   long ReadNow(std::uint8_t* into, std::size_t count) const;
 
