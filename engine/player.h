@@ -1,0 +1,51 @@
+// The engine's strength levels as the game and tavolen-engine ask for them: one level's player, which
+// chooses a move for a position given in the game's own layout.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace tavolen::engine {
+
+enum class Level { Easy, Medium, Hard, Expert };
+
+// Result: 1 and *level set when name is "easy", "medium", "hard" or "expert", else 0.
+int LevelFromName(std::string_view name, Level* level);
+// Result: the level's name as LevelFromName reads it.
+const char* NameOfLevel(Level level);
+
+// A position in the game's layout: cells[column * 8 + row], 0 empty, 1 Black, 2 White.
+using Cells = std::array<std::int32_t, 64>;
+
+// A move: column and row 0 to 7; both -1 for a pass (the mover has no legal move).
+struct Move {
+  int column = -1;
+  int row = -1;
+};
+
+// One level's player with the tables it keeps between moves. Used from one thread at a time; its
+// memory is taken when it is made, never while it chooses.
+class Player {
+ public:
+  // seed drives the level's deliberate mistakes (easy), so that a seed replays the same game.
+  Player(Level level, std::uint64_t seed);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // Result: the level's move for mover (1 Black, 2 White) on cells; a pass when mover has no legal
+  // move. Once stop reads true it returns within about a millisecond, with a legal move whenever one
+  // exists.
+  Move Choose(const Cells& cells, int mover, const std::atomic<bool>& stop);
+
+ private:
+  struct Tables;
+  Level level_;
+  std::uint64_t seed_;
+  std::unique_ptr<Tables> tables_;
+};
+
+}  // namespace tavolen::engine
