@@ -16,7 +16,8 @@ struct RemoteMove {
 };
 
 // Server: listens on the game port and pumps messages until Esc is held, the window is closed, or a
-// client's connection has been accepted (its handle then becomes the server's handle).
+// client's connection has been accepted (its handle then becomes the server's handle). A connection
+// already lost with nothing to read is closed and passed over.
 void WaitForClient();
 
 // Client: reads ./IP.dat, connects (or reuses the connection) and sends the move. After a failed read

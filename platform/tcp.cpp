@@ -100,6 +100,13 @@ int NextLostNetWork() {
   return oldest->handle;
 }
 
+int NetWorkLost(int handle) {
+  Drive();
+  const Connection* connection = Find(handle);
+  if (connection == nullptr) return -1;
+  return connection->state == LinkState::Lost ? 1 : 0;
+}
+
 int GetNetWorkDataLength(int handle) {
   Drive();
   const Connection* connection = Find(handle);

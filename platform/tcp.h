@@ -50,6 +50,10 @@ int NextAcceptedNetWork();
 // Result: the handle of a connection the peer has closed, not reported before (each once), or -1.
 int NextLostNetWork();
 
+// Result: 1 when the connection the handle names is lost (the peer closed it, or it failed), 0 while it
+// is established; -1 for a handle naming nothing.
+int NetWorkLost(int handle);
+
 // Result: payload bytes of completely received frames not yet taken; -1 for a handle naming nothing.
 int GetNetWorkDataLength(int handle);
 

@@ -394,6 +394,29 @@ TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   EXPECT_TRUE(QuitBoxComesOnEscape());
 }
 
+TEST_F(HostilePeerTest, AConnectionGoneBeforeTheClientIsPassedOverAndTheClientsMovesAreApplied) {
+  ASSERT_EQ(platform::ListenNetWork(0), 0);
+  port_ = LayerListeningPort();
+  SetMatchPort(port_);
+  modes.NetRole = 1;
+  // A port probe (a scanner, a client that gave up) connects to the waiting server and goes before the
+  // real client comes. (A reset instead of a close fails the accept itself and leaves no connection.)
+  ASSERT_TRUE(PeerSocket::Connect(port_).IsOpen());
+  ServiceFor(100ms);  // the layer accepts the probe and sees it gone
+  peer_ = PeerSocket::Connect(port_);
+  ASSERT_TRUE(peer_.IsOpen());
+  WaitForClient();
+  ASSERT_NE(net_detail::ServerState().handle, -1);
+
+  ASSERT_TRUE(peer_.Send(MoveFrame(2, 3)));
+  ASSERT_TRUE(RemoteMoveArrives(2, 3));
+  const int localCell = FirstLegalCell();
+  ASSERT_NE(localCell, -1);
+  ASSERT_TRUE(PlayLocalMove(localCell / kBoardSide, localCell % kBoardSide));
+  EXPECT_EQ(peer_.Read(21), MoveFrame(localCell / kBoardSide, localCell % kBoardSide));
+  EXPECT_EQ(platform::NextLostNetWork(), -1) << "the probe's connection was kept";
+}
+
 TEST_F(HostilePeerTest, AfterYesTheServerShowsTheNoticeWithinOnePumpThoughManyLossesAreQueued) {
   ASSERT_NO_FATAL_FAILURE(StartServerCopy());
   // Connections the server never reads, then its own client, all gone before its player quits: every
