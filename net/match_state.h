@@ -12,6 +12,7 @@ inline constexpr int kReceiveBufferSize = 256;
 
 struct RoleState {
   int handle = -1;
+  int reuseLoggedFor = -1;  // client: the connection whose reuse the log has told of
   // Zero at start and never cleared: a receive overwrites only as many bytes as it took.
   std::array<std::uint8_t, kReceiveBufferSize> receiveBuffer{};
 };
