@@ -13,9 +13,11 @@ struct IPv4Address {
   std::uint8_t bytes[4];  // in dotted order: bytes[0] is the first number
 };
 
-// Connects to host:port, reusing the established connection that was asked for the same host text and
-// port. host is an IPv4 address ("192.168.0.5"), an IPv6 address ("2001:db8::5", "fe80::1%eth0"), or a
-// host name, which is resolved; the addresses found are tried in turn, IPv6 and IPv4 alike. Resolving
+// Connects to host:port, reusing the established connection that was asked for the same server and port,
+// however it was written: addresses are compared by value ("::1" is "0:0:0:0:0:0:0:1", an IPv4-mapped
+// address is its IPv4 address), names without case or a final '.'. host is an IPv4 address
+// ("192.168.0.5"), an IPv6 address ("2001:db8::5", "fe80::1%eth0"), or a host name, which is resolved;
+// the addresses found are tried in turn, IPv6 and IPv4 alike, an IPv4-mapped one over IPv4. Resolving
 // and connecting together block at most 2000 ms (a refusal may come sooner). Result: the connection's
 // handle, or -1 (one log line says why).
 int ConnectNetWork(const char* host, int port);

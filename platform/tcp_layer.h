@@ -28,12 +28,20 @@ inline constexpr int kAcceptsPerService = 16;
 
 enum class LinkState { Free, Connecting, Established, Lost, Draining };
 
+// The server a connect asked for, in one form however it was written: an address by its value, a name
+// lower-cased without a final '.'.
+struct ServerName {
+  bool isAddress = false;
+  asio::ip::address address;     // when isAddress
+  std::array<char, 256> name{};  // otherwise
+};
+
 struct Connection {
   int handle = -1;  // -1 while Free, Connecting or Draining
   LinkState state = LinkState::Free;
   std::optional<asio::ip::tcp::socket> socket;
   asio::ip::tcp::endpoint peer;
-  std::array<char, 256> requested{};  // the host text ConnectNetWork was asked for (outgoing connections)
+  ServerName requested;  // the server ConnectNetWork was asked for (outgoing connections)
   int requestedPort = 0;
   bool accepted = false;        // came in through the listening socket
   bool acceptReported = false;  // NextAcceptedNetWork has handed it out

@@ -121,6 +121,13 @@ void AwaitLayerSockets(std::chrono::milliseconds limit) {
   PollSockets(entries.data(), static_cast<std::size_t>(count), static_cast<int>(limit.count()));
 }
 
+bool IsIPv4Socket(platform::NetworkSocket socket) {
+  sockaddr_storage bound{};
+  OptionLength size = sizeof bound;
+  const auto native = static_cast<NativeSocket>(socket);
+  return ::getsockname(native, reinterpret_cast<sockaddr*>(&bound), &size) == 0 && bound.ss_family == AF_INET;
+}
+
 void ShrinkBuffers(platform::NetworkSocket socket) {
   const int size = 1;  // the system raises it to its minimum
   const auto native = static_cast<NativeSocket>(socket);

@@ -34,6 +34,9 @@ int LayerListeningPort();
 // Sleeps until one of the layer's sockets has something to say, at most limit (does not service it).
 void AwaitLayerSockets(std::chrono::milliseconds limit);
 
+// Result: true when one of the layer's sockets is an IPv4 socket.
+bool IsIPv4Socket(platform::NetworkSocket socket);
+
 // Makes the system's send and receive buffers of one of the layer's sockets as small as it allows.
 void ShrinkBuffers(platform::NetworkSocket socket);
 
