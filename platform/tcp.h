@@ -42,8 +42,10 @@ using NetWorkResolver = std::function<void(const char* host, NetWorkResolution& 
 void SetNetWorkResolver(NetWorkResolver resolver);
 
 // Starts listening on all local addresses, IPv6 and IPv4 on one socket (IPv4 alone, logged, where the
-// system has no IPv6), with the system's largest backlog; from then on incoming connections are
-// accepted by the layer itself. Result: 0 when listening, -1 when it could not start (logged).
+// system has no IPv6 or another program holds the port on IPv6 alone), with the system's largest
+// backlog; from then on incoming connections are accepted by the layer itself. On Windows the port is
+// bound for exclusive use, so no other program can bind it while the layer listens. Result: 0 when
+// listening, -1 when it could not start (logged).
 int ListenNetWork(int port);
 
 // Result: the handle of an accepted connection not reported before (each is reported once), or -1.

@@ -159,6 +159,18 @@ PeerSocket PeerSocket::Listen(int backlog) {
   return peer;
 }
 
+PeerSocket PeerSocket::ListenOn(int port) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.acceptor_.emplace(PeerContext());
+  peer.acceptor_->open(tcp::v4(), error);
+  if (!error) peer.acceptor_->set_option(tcp::acceptor::reuse_address(true), error);
+  if (!error) peer.acceptor_->bind(Loopback(port), error);
+  if (!error) peer.acceptor_->listen(16, error);
+  if (error) peer.acceptor_.reset();
+  return peer;
+}
+
 PeerSocket PeerSocket::ListenOnBothFamilies(bool ipv6Only) {
   PeerSocket peer;
   asio::error_code error;

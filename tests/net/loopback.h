@@ -53,6 +53,8 @@ class PeerSocket {
   // A socket listening on ::1 on a port the system picks, taking IPv4 clients on 127.0.0.1 too unless
   // ipv6Only (on 127.0.0.1 alone where the system has no IPv6 at all).
   static PeerSocket ListenOnBothFamilies(bool ipv6Only = false);
+  // A socket listening on 127.0.0.1:port that asks for address reuse; not open when the bind failed.
+  static PeerSocket ListenOn(int port);
   // A socket connected to 127.0.0.1:port; not open when the connect failed.
   static PeerSocket Connect(int port);
   // A socket connected to [::1]:port; not open when the connect failed.

@@ -485,6 +485,27 @@ TEST_F(TcpLayerTest, ListeningOnATakenPortFailsAndIsLogged) {
   EXPECT_EQ(LogMentions("cannot listen"), loggedBefore + 1);
 }
 
+TEST_F(TcpLayerTest, APortTakenOnIPv6AloneIsListenedOnOverIPv4) {
+  if (!HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
+  const PeerSocket sixOnly = PeerSocket::ListenOnBothFamilies(true);
+  ASSERT_TRUE(sixOnly.IsOpen());
+  const int loggedBefore = LogMentions("listening on IPv4 only");
+  ASSERT_EQ(ListenNetWork(sixOnly.Port()), 0);
+  EXPECT_EQ(LogMentions("listening on IPv4 only"), loggedBefore + 1);
+  const PeerSocket four = PeerSocket::Connect(sixOnly.Port());
+  ASSERT_TRUE(four.IsOpen());
+  int accepted = -1;
+  EXPECT_TRUE(ServiceUntil([&] { return (accepted = NextAcceptedNetWork()) != -1; }));
+}
+
+// Where the system lets a second socket that asks for address reuse bind a port that another listens on
+// (Windows), that socket would take the clients of the address it names.
+TEST_F(TcpLayerTest, APortTheLayerListensOnCannotBeBoundAgain) {
+  ASSERT_EQ(ListenNetWork(0), 0);
+  const PeerSocket second = PeerSocket::ListenOn(LayerListeningPort());
+  EXPECT_FALSE(second.IsOpen()) << "another socket listens on the layer's port";
+}
+
 TEST_F(TcpLayerTest, WaitDescriptorsCoverTheListenerAndConnections) {
   const int handle = AcceptOneClient();
   ASSERT_GE(handle, 0);
