@@ -36,6 +36,7 @@ bool SendOnTheMatchConnection(net_detail::RoleState& client, int column, int row
 void ClientSendMove(int column, int row) {
   net_detail::RoleState& client = ClientState();
   if (SendOnTheMatchConnection(client, column, row)) return;
+  net_detail::EndRefusalCount(client);
   ServerAddress server;
   if (ReadServerAddress(&server) == 0) {
     client.handle = -1;
@@ -61,6 +62,7 @@ int ClientPollMove(RemoteMove* move) {
 }
 
 void CloseClientConnection() {
+  net_detail::EndRefusalCount(ClientState());
   platform::CloseNetWork(ClientState().handle);
   ClientState().handle = -1;
 }

@@ -72,6 +72,7 @@ void WaitForDisconnect() {
   const int handle = ServerState().handle;
   while (!LossReported(handle) && platform::ProcessMessage() == 0) {
   }
+  net_detail::EndRefusalCount(ServerState());
   platform::DrawText(0, 16, "切断しました", platform::ColourOf(255, 255, 255));
   platform::Present();
   platform::WaitForKey();

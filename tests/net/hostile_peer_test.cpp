@@ -49,6 +49,13 @@ bool LogMentions(const char* text) {
   return std::strstr(platform::LogContents(), text) != nullptr;
 }
 
+// Result: how often the log mentions text.
+int LogCount(const char* text) {
+  int found = 0;
+  for (const char* at = platform::LogContents(); (at = std::strstr(at, text)) != nullptr; ++at) ++found;
+  return found;
+}
+
 class HostilePeerTest : public BoardScreenTest {
  protected:
   void SetUp() override {
@@ -356,6 +363,31 @@ TEST_P(HostileRoleTest, APeerThatVanishesMidMatchLeavesTheMatchWaiting) {
   EXPECT_EQ(match.TurnCounter, turn);
   EXPECT_EQ(match.InputOpen, 0) << "the local player could move for the remote colour";
   EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+TEST_P(HostileRoleTest, AStreamOfRefusedMovesLogsAFewLinesAndThenOneCount) {
+  const Role role = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartCopy(role));
+  // 300 moves onto an occupied cell (five seconds of frames), then one the copy takes.
+  Bytes stream;
+  for (int i = 0; i < 300; ++i) stream = Joined(std::move(stream), MoveFrame(3, 3));
+  stream = Joined(std::move(stream), MoveFrame(5, 5));
+  const int linesBefore = LogCount("occupied cell");
+  const int countedBefore = LogCount("are counted, not logged");
+  const int summedBefore = LogCount("300 received moves were refused");
+  ASSERT_TRUE(peer_.Send(stream));
+  ASSERT_TRUE(RemoteMoveArrives(5, 5));
+  EXPECT_EQ(LogCount("occupied cell"), linesBefore + 5);
+  EXPECT_EQ(LogCount("are counted, not logged"), countedBefore + 1);
+
+  // The count comes once the connection ends.
+  if (role == Role::Client) {
+    CloseClientConnection();
+  } else {
+    peer_ = PeerSocket();
+    WaitForDisconnect();
+  }
+  EXPECT_EQ(LogCount("300 received moves were refused"), summedBefore + 1);
 }
 
 std::string RoleName(const ::testing::TestParamInfo<Role>& role) {
