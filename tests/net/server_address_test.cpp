@@ -6,7 +6,9 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "platform/log.h"
@@ -240,6 +242,53 @@ INSTANTIATE_TEST_SUITE_P(
         HostFileCase{"Garbage", "not a host!\r\n", 0, nullptr, {}, "four"},
         HostFileCase{"NumbersWithoutFourParts", "127.1\r\n", 0, nullptr, {}, "four"}),
     [](const ::testing::TestParamInfo<HostFileCase>& file) { return std::string(file.param.name); });
+
+#ifdef TAVOLEN_SOURCE_DIR
+// An example of IP.dat's first line as a document gives it: the documents for players describe the same
+// forms, each with the same example, and every example reads as the form it stands for.
+struct DocumentedExample {
+  const char* document;  // relative to the source tree
+  const char* example;
+  enum Form { IPv4, IPv6, Name } form;
+  int mentions;  // at least this often (the Windows README is in two languages)
+};
+
+class DocumentedExampleTest : public ::testing::TestWithParam<DocumentedExample> {};
+
+TEST_P(DocumentedExampleTest, TheDocumentShowsItAndItReadsAsItsForm) {
+  const DocumentedExample& entry = GetParam();
+  std::ifstream file(std::string(TAVOLEN_SOURCE_DIR) + "/" + entry.document, std::ios::binary);
+  ASSERT_TRUE(file) << entry.document;
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  int mentions = 0;
+  for (std::size_t at = 0; (at = text.find(entry.example, at)) != std::string::npos; ++at) ++mentions;
+  EXPECT_GE(mentions, entry.mentions) << entry.document << " no longer shows " << entry.example;
+
+  platform::IPv4Address address{};
+  std::array<char, 256> host{};
+  EXPECT_EQ(ParseServerAddress(entry.example, &address), entry.form == DocumentedExample::IPv4 ? 1 : 0);
+  if (entry.form != DocumentedExample::IPv4) {
+    ASSERT_EQ(ParseServerHost(entry.example, host), 1) << entry.example;
+    EXPECT_STREQ(host.data(), entry.example);
+    EXPECT_EQ(std::strchr(entry.example, ':') != nullptr, entry.form == DocumentedExample::IPv6);
+  }
+}
+
+constexpr const char* kManualPage = "packaging/tavolen.6.in";
+constexpr const char* kWindowsReadme = "packaging/windows/README.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, DocumentedExampleTest,
+    ::testing::Values(DocumentedExample{"README.md", "192.168.0.5", DocumentedExample::IPv4, 1},
+                      DocumentedExample{"README.md", "2001:db8::5", DocumentedExample::IPv6, 1},
+                      DocumentedExample{"README.md", "reversi.example.net", DocumentedExample::Name, 1},
+                      DocumentedExample{kManualPage, "192.168.0.5", DocumentedExample::IPv4, 1},
+                      DocumentedExample{kManualPage, "2001:db8::5", DocumentedExample::IPv6, 1},
+                      DocumentedExample{kManualPage, "reversi.example.net", DocumentedExample::Name, 1},
+                      DocumentedExample{kWindowsReadme, "192.168.0.5", DocumentedExample::IPv4, 2},
+                      DocumentedExample{kWindowsReadme, "2001:db8::5", DocumentedExample::IPv6, 2},
+                      DocumentedExample{kWindowsReadme, "reversi.example.net", DocumentedExample::Name, 2}));
+#endif
 
 }  // namespace
 }  // namespace tavolen::testing
