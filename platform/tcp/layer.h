@@ -1,5 +1,5 @@
 // The inside of the TCP layer: one io_context, a fixed table of connections and the listening socket,
-// all serviced on the calling thread. Only the tcp_*.cpp files include this.
+// all serviced on the calling thread. Only the files of platform/tcp/ include this.
 #pragma once
 
 #include <array>
@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "platform/tcp.h"
-#include "platform/tcp_frames.h"
-#include "platform/tcp_resolver.h"
+#include "platform/tcp/frames.h"
+#include "platform/tcp/resolver.h"
 
 namespace tavolen::platform::tcp_detail {
 

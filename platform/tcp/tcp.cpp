@@ -1,4 +1,4 @@
-// The TCP operations the game calls, over the connection table in tcp_layer.
+// The TCP operations the game calls, over the connection table in layer.h.
 #include "platform/tcp.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/log.h"
-#include "platform/tcp_layer.h"
+#include "platform/tcp/layer.h"
 
 namespace tavolen::platform {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "platform/log.h"
 #include "platform/tcp.h"
-#include "platform/tcp_layer.h"
-#include "platform/tcp_resolver.h"
+#include "platform/tcp/layer.h"
+#include "platform/tcp/resolver.h"
 
 namespace tavolen::platform {
 namespace {
