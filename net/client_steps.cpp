@@ -5,14 +5,38 @@
 
 #include "net/match_state.h"
 #include "platform/draw.h"
+#include "platform/log.h"
 #include "platform/tcp.h"
 
 namespace tavolen {
 
 using net_detail::ClientState;
 
+namespace {
+
+// Sends the move on the client's connection while it lasts, whatever ./IP.dat says now: the file may be
+// gone or half rewritten, and a move that waited for it would be lost with the match still connected.
+// Result: true when the move went on it, false when there is no established connection.
+bool SendOnTheMatchConnection(net_detail::RoleState& client, int column, int row) {
+  if (client.handle == -1 || platform::NetWorkLost(client.handle) != 0) return false;
+  if (client.reuseLoggedFor != client.handle) {
+    platform::LogLine(
+        "%s is read again only to make a new connection: moves go on the connection made "
+        "at the first move",
+        kServerAddressPath);
+    client.reuseLoggedFor = client.handle;
+  }
+  const auto message = EncodeMoveMessage(column, row);
+  platform::NetWorkSend(client.handle, message.data(), kMoveMessageSize);
+  return true;
+}
+
+}  // namespace
+
 void ClientSendMove(int column, int row) {
   net_detail::RoleState& client = ClientState();
+  if (SendOnTheMatchConnection(client, column, row)) return;
+  net_detail::EndRefusalCount(client);
   ServerAddress server;
   if (ReadServerAddress(&server) == 0) {
     client.handle = -1;
@@ -38,6 +62,7 @@ int ClientPollMove(RemoteMove* move) {
 }
 
 void CloseClientConnection() {
+  net_detail::EndRefusalCount(ClientState());
   platform::CloseNetWork(ClientState().handle);
   ClientState().handle = -1;
 }

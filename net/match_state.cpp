@@ -12,6 +12,18 @@ namespace {
 
 int matchPort = kGamePort;
 
+// Refused moves of one connection that are logged one by one; the rest are only counted.
+constexpr int kLoggedRefusals = 5;
+
+// Counts a refused move. Result: true when it is one of the first of its connection, to be logged.
+bool RefusalToLog(RoleState& role) {
+  ++role.refusedMoves;
+  if (role.refusedMoves == kLoggedRefusals + 1) {
+    platform::LogLine("Network: further refused moves on connection %d are counted, not logged", role.handle);
+  }
+  return role.refusedMoves <= kLoggedRefusals;
+}
+
 }  // namespace
 
 RoleState& ClientState() {
@@ -36,21 +48,32 @@ int ReceiveFrame(RoleState& role) {
   return std::max(taken, 0);
 }
 
-int DecodeReceivedMove(const RoleState& role, RemoteMove* move) {
+int DecodeReceivedMove(RoleState& role, RemoteMove* move) {
   const int column = DecodeMoveDigit(role.receiveBuffer[0]);
   const int row = DecodeMoveDigit(role.receiveBuffer[1]);
   if (!OnBoard(column, row)) {
-    platform::LogLine("Network: a received move (%d, %d) lies off the board and is not applied", column, row);
+    if (RefusalToLog(role))
+      platform::LogLine("Network: a received move (%d, %d) lies off the board and is not applied", column,
+                        row);
     return 0;
   }
   if (board.At(column, row) != Empty) {
-    platform::LogLine("Network: a received move (%d, %d) is onto an occupied cell and is not applied", column,
-                      row);
+    if (RefusalToLog(role))
+      platform::LogLine("Network: a received move (%d, %d) is onto an occupied cell and is not applied",
+                        column, row);
     return 0;
   }
   move->column = column;
   move->row = row;
   return 1;
+}
+
+void EndRefusalCount(RoleState& role) {
+  if (role.refusedMoves > kLoggedRefusals) {
+    platform::LogLine("Network: %d received moves were refused on connection %d", role.refusedMoves,
+                      role.handle);
+  }
+  role.refusedMoves = 0;
 }
 
 }  // namespace net_detail

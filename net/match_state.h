@@ -12,6 +12,8 @@ inline constexpr int kReceiveBufferSize = 256;
 
 struct RoleState {
   int handle = -1;
+  int reuseLoggedFor = -1;  // client: the connection whose reuse the log has told of
+  int refusedMoves = 0;     // received moves refused on the handle's connection
   // Zero at start and never cleared: a receive overwrites only as many bytes as it took.
   std::array<std::uint8_t, kReceiveBufferSize> receiveBuffer{};
 };
@@ -29,7 +31,12 @@ int MatchPort();
 int ReceiveFrame(RoleState& role);
 
 // Decodes bytes 0 and 1 of the receive buffer. Result: 1 when the move lies on the board on an Empty
-// cell (written to *move), else 0 (logged).
-int DecodeReceivedMove(const RoleState& role, RemoteMove* move);
+// cell (written to *move), else 0: the move is refused, logged for the first few refusals of the
+// connection and counted after them, so a peer streaming refused moves cannot fill the disk.
+int DecodeReceivedMove(RoleState& role, RemoteMove* move);
+
+// The role's connection has ended (or is being replaced): logs how many moves it had refused when some
+// were only counted, and starts the count afresh.
+void EndRefusalCount(RoleState& role);
 
 }  // namespace tavolen::net_detail

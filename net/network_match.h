@@ -16,11 +16,13 @@ struct RemoteMove {
 };
 
 // Server: listens on the game port and pumps messages until Esc is held, the window is closed, or a
-// client's connection has been accepted (its handle then becomes the server's handle).
+// client's connection has been accepted (its handle then becomes the server's handle). A connection
+// already lost with nothing to read is closed and passed over.
 void WaitForClient();
 
-// Client: reads ./IP.dat, connects (or reuses the connection) and sends the move. After a failed read
-// or connect the client's handle is -1 and nothing is sent.
+// Client: sends the move on the connection made at an earlier move while it is established (logged once
+// per connection); otherwise reads ./IP.dat, connects and sends it. After a failed read or connect the
+// client's handle is -1 and nothing is sent.
 void ClientSendMove(int column, int row);
 
 // Server: sends the move on the server's handle, unless it is -1.

@@ -36,11 +36,20 @@ std::int32_t SegmentValue(const char* text, const char* end) {
   return static_cast<std::int32_t>(value);
 }
 
+// Result: true when [line, end) holds ':' or begins (after white space) with '[': an IPv6 address, whose
+// IPv4 tail ("::ffff:127.0.0.1") would otherwise read as four segments and name someone else.
+bool IsIPv6Form(const char* line, const char* end) {
+  const char* at = line;
+  while (at < end && IsSegmentSpace(*at)) ++at;
+  return (at < end && *at == '[') || std::memchr(line, ':', static_cast<std::size_t>(end - line)) != nullptr;
+}
+
 }  // namespace
 
 int ParseServerAddress(const char* line, platform::IPv4Address* address) {
   const char* end = line;
   while (end < line + kLineLimit && *end != '\0') ++end;
+  if (IsIPv6Form(line, end)) return 0;
   std::array<const char*, kSegmentCount + 1> starts{};
   int segments = 1;
   starts[0] = line;
@@ -142,9 +151,25 @@ int ParseServerHost(const char* line, std::array<char, 256>& host) {
   return 1;
 }
 
+namespace {
+
+// Ends the line at its first LF (and a CR before it), as a file with lone-LF line endings means it.
+// Result: the new length.
+int EndAtLineFeed(std::array<char, kLineLimit + 1>& line, int length) {
+  const void* feed = std::memchr(line.data(), '\n', static_cast<std::size_t>(length));
+  if (feed == nullptr) return length;
+  length = static_cast<int>(static_cast<const char*>(feed) - line.data());
+  if (length > 0 && line[static_cast<std::size_t>(length - 1)] == '\r') --length;
+  line[static_cast<std::size_t>(length)] = '\0';
+  return length;
+}
+
+}  // namespace
+
 int ReadServerAddress(ServerAddress* server) {
   std::array<char, kLineLimit + 1> line{};
-  const int length = platform::ReadFirstLine(kServerAddressPath, line.data(), static_cast<int>(line.size()));
+  int length = platform::ReadFirstLine(kServerAddressPath, line.data(), static_cast<int>(line.size()));
+  if (length > 0) length = EndAtLineFeed(line, length);
   if (length < 0) {
     platform::LogLine("%s is missing or cannot be read: no connection", kServerAddressPath);
     return 0;

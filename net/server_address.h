@@ -19,8 +19,9 @@ struct ServerAddress {
 
 // Parses a first line (at most its first 255 bytes): four '.'-separated segments, each converted on its
 // own like C's atol (leading white space, optional sign, digits) clamped to signed 32 bits, of which
-// the low 8 bits make the address byte. Result: 1 when the line holds exactly four segments (address
-// written), else 0 (address untouched).
+// the low 8 bits make the address byte. Result: 1 when the line holds exactly four segments, no ':' and
+// does not begin with '[' (address written), else 0 (address untouched): an IPv6 address with an IPv4
+// tail is never read as four segments.
 int ParseServerAddress(const char* line, platform::IPv4Address* address);
 
 // Parses a first line (at most its first 255 bytes) that is not four segments: white space around it is
@@ -31,9 +32,9 @@ int ParseServerAddress(const char* line, platform::IPv4Address* address);
 // (host untouched).
 int ParseServerHost(const char* line, std::array<char, 256>& host);
 
-// Reads the first line of ./IP.dat and parses it, as four segments first. Result: 1 when the server is
-// usable (written), else 0 with one line in the log saying why: the file is missing or unreadable, its
-// first line is empty or holds a zero byte, or the line is none of the forms.
+// Reads the first line of ./IP.dat (ended by CR LF or by a lone LF) and parses it, as four segments first.
+// Result: 1 when the server is usable (written), else 0 with one line in the log saying why: the file is
+// missing or unreadable, its first line is empty or holds a zero byte, or the line is none of the forms.
 int ReadServerAddress(ServerAddress* server);
 
 }  // namespace tavolen

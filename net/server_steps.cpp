@@ -10,6 +10,22 @@ namespace tavolen {
 
 using net_detail::ServerState;
 
+namespace {
+
+// Takes the accepted connections in turn, closing those already gone with nothing to read (the layer
+// has logged each loss): a port probe, a scanner or a client that gave up must not become the match's
+// connection, or the real client's moves would never be read. Result: the handle of the first one
+// still there or holding data, or -1.
+int NextLiveClient() {
+  for (int accepted; (accepted = platform::NextAcceptedNetWork()) != -1;) {
+    if (platform::NetWorkLost(accepted) != 1 || platform::GetNetWorkDataLength(accepted) > 0) return accepted;
+    platform::CloseNetWork(accepted);
+  }
+  return -1;
+}
+
+}  // namespace
+
 // Each wait looks for what it waits for before it pumps: a pump may sleep, and what is already there
 // would then wait with it.
 void WaitForClient() {
@@ -18,7 +34,7 @@ void WaitForClient() {
   server.handle = -1;
   for (;;) {
     if (platform::CheckKey(platform::kKeyEscape) != 0) return;
-    const int accepted = platform::NextAcceptedNetWork();
+    const int accepted = NextLiveClient();
     if (accepted != -1) {
       server.handle = accepted;
       return;
@@ -56,6 +72,7 @@ void WaitForDisconnect() {
   const int handle = ServerState().handle;
   while (!LossReported(handle) && platform::ProcessMessage() == 0) {
   }
+  net_detail::EndRefusalCount(ServerState());
   platform::DrawText(0, 16, "切断しました", platform::ColourOf(255, 255, 255));
   platform::Present();
   platform::WaitForKey();

@@ -13,9 +13,11 @@ struct IPv4Address {
   std::uint8_t bytes[4];  // in dotted order: bytes[0] is the first number
 };
 
-// Connects to host:port, reusing the established connection that was asked for the same host text and
-// port. host is an IPv4 address ("192.168.0.5"), an IPv6 address ("2001:db8::5", "fe80::1%eth0"), or a
-// host name, which is resolved; the addresses found are tried in turn, IPv6 and IPv4 alike. Resolving
+// Connects to host:port, reusing the established connection that was asked for the same server and port,
+// however it was written: addresses are compared by value ("::1" is "0:0:0:0:0:0:0:1", an IPv4-mapped
+// address is its IPv4 address), names without case or a final '.'. host is an IPv4 address
+// ("192.168.0.5"), an IPv6 address ("2001:db8::5", "fe80::1%eth0"), or a host name, which is resolved;
+// the addresses found are tried in turn, IPv6 and IPv4 alike, an IPv4-mapped one over IPv4. Resolving
 // and connecting together block at most 2000 ms (a refusal may come sooner). Result: the connection's
 // handle, or -1 (one log line says why).
 int ConnectNetWork(const char* host, int port);
@@ -40,8 +42,10 @@ using NetWorkResolver = std::function<void(const char* host, NetWorkResolution& 
 void SetNetWorkResolver(NetWorkResolver resolver);
 
 // Starts listening on all local addresses, IPv6 and IPv4 on one socket (IPv4 alone, logged, where the
-// system has no IPv6), with the system's largest backlog; from then on incoming connections are
-// accepted by the layer itself. Result: 0 when listening, -1 when it could not start (logged).
+// system has no IPv6 or another program holds the port on IPv6 alone), with the system's largest
+// backlog; from then on incoming connections are accepted by the layer itself. On Windows the port is
+// bound for exclusive use, so no other program can bind it while the layer listens. Result: 0 when
+// listening, -1 when it could not start (logged).
 int ListenNetWork(int port);
 
 // Result: the handle of an accepted connection not reported before (each is reported once), or -1.
@@ -49,6 +53,10 @@ int NextAcceptedNetWork();
 
 // Result: the handle of a connection the peer has closed, not reported before (each once), or -1.
 int NextLostNetWork();
+
+// Result: 1 when the connection the handle names is lost (the peer closed it, or it failed), 0 while it
+// is established; -1 for a handle naming nothing.
+int NetWorkLost(int handle);
 
 // Result: payload bytes of completely received frames not yet taken; -1 for a handle naming nothing.
 int GetNetWorkDataLength(int handle);

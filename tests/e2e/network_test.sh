@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two copies of the real game on two displays play a network match over loopback on the game's port:
-# the server waits, the client reads ./IP.dat and connects with its first move, the moves alternate and
-# both boards stay the same; then the client quits and the server notices that it has gone.
+# the server waits (and passes over a port probe that came and went), the client reads ./IP.dat and
+# connects with its first move, the moves alternate and both boards stay the same; then the client quits
+# and the server notices that it has gone.
 #   network_test.sh [ADDRESS]   what the client's IP.dat holds: 127.0.0.1 (the default), ::1, localhost
 source "$(dirname "$0")/lib.sh"
 
@@ -60,6 +61,17 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 listens_on_game_port "$SERVER_PID" || fail "the server does not listen on port $GAME_PORT"
+
+# A port probe connects and goes before the real client comes; the server must pass over its connection.
+# The server's window gives up the focus meanwhile, so its layer (serviced all the same) has seen the
+# probe gone before the wait looks again: the order is the same at every run.
+xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+sleep 0.2
+exec {probe}<>"/dev/tcp/127.0.0.1/$GAME_PORT" || fail "the probe cannot connect to the server"
+exec {probe}>&-
+sleep 0.3
+grep -q "lost: closed by the peer" "$server_dir/Log.txt" || fail "the server did not see the probe go: $(cat "$server_dir/Log.txt")"
+ensure_focus
 
 export DISPLAY=$CLIENT_DISPLAY
 client_dir=$(make_game_dir client pictures)

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/tcp_frames.h"
+#include "platform/tcp/frames.h"
 
 namespace {
 

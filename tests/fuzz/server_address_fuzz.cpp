@@ -1,8 +1,9 @@
 // Fuzzes the server-address file: ParseServerAddress and ParseServerHost on arbitrary line bytes, and
 // ReadServerAddress on the same bytes written as ./IP.dat, all checked against a plain reference of the
-// format: the first line (before the first CR LF, at most 255 bytes); four '.'-separated segments, each
-// read like atol clamped to signed 32 bits, of which the low 8 bits are kept; otherwise, white space
-// around it dropped, an IPv6 address (in brackets or not) or a host name.
+// format: the first line (before the first LF and a CR before it, at most 255 bytes); four '.'-separated
+// segments, each read like atol clamped to signed 32 bits, of which the low 8 bits are kept, unless the
+// line holds ':' or begins with '['; otherwise, white space around it dropped, an IPv6 address (in
+// brackets or not) or a host name.
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,9 +48,13 @@ std::int64_t SegmentNumber(const std::string& segment) {
 }
 
 // Result: the address the text up to its first zero byte holds, or nothing without exactly four
-// segments.
+// segments or in an IPv6 form (a ':', or a '[' first after white space).
 std::optional<IPv4Address> ExpectedAddress(std::string text) {
   text = text.substr(0, text.find('\0'));
+  const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+  if (text.find(':') != std::string::npos || (first != std::string::npos && text[first] == '[')) {
+    return std::nullopt;
+  }
   std::vector<std::string> segments(1);
   for (const char byte : text) {
     if (byte == '.') {
@@ -171,13 +176,13 @@ struct ExpectedServer {
   std::optional<std::string> host;
 };
 
-// The first line of the file as the client sees it: the bytes before the first CR LF among the first
-// 255; a line that is empty or holds a zero byte is refused; four segments are an IPv4 address, any
-// other line a host or nothing.
+// The first line of the file as the client sees it: the bytes before the first LF among the first 255,
+// without a CR just before it; a line that is empty or holds a zero byte is refused; four segments are
+// an IPv4 address, any other line a host or nothing.
 ExpectedServer ExpectedFromFile(const std::uint8_t* data, std::size_t size) {
   std::string line(data, data + std::min(size, kLineLimit));
-  const std::size_t end = line.find("\r\n");
-  if (end != std::string::npos) line.resize(end);
+  const std::size_t end = line.find('\n');
+  if (end != std::string::npos) line.resize(end > 0 && line[end - 1] == '\r' ? end - 1 : end);
   if (line.empty() || line.find('\0') != std::string::npos) return {};
   ExpectedServer expected{ExpectedAddress(line), std::nullopt};
   if (!expected.ipv4) expected.host = ExpectedHost(line);

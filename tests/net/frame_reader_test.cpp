@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/tcp_frames.h"
+#include "platform/tcp/frames.h"
 
 namespace tavolen::platform {
 namespace {

@@ -121,6 +121,10 @@ TEST_P(HostNameTest, TheFirstMoveReachesThePeerOrTheLogSaysWhyWithinTheDeadline)
   EXPECT_LT(took, kConnectDeadline + 1500ms) << "the frame stalled past the connect's deadline";
 
   EXPECT_EQ(asked, entry.resolutions);
+  EXPECT_EQ(LoggedLines(), loggedBefore + (entry.logged != nullptr ? 1 : 0)) << platform::LogContents();
+  if (entry.logged != nullptr) {
+    EXPECT_NE(std::strstr(platform::LogContents(), entry.logged), nullptr) << platform::LogContents();
+  }
   const PeerSocket accepted = peer.Accept(entry.reaches ? 3000ms : 100ms);
   if (entry.reaches) {
     EXPECT_NE(net_detail::ClientState().handle, -1);
@@ -132,10 +136,6 @@ TEST_P(HostNameTest, TheFirstMoveReachesThePeerOrTheLogSaysWhyWithinTheDeadline)
   } else {
     EXPECT_EQ(net_detail::ClientState().handle, -1);
     EXPECT_FALSE(accepted.IsOpen()) << "something connected";
-  }
-  EXPECT_EQ(LoggedLines(), loggedBefore + (entry.logged != nullptr ? 1 : 0)) << platform::LogContents();
-  if (entry.logged != nullptr) {
-    EXPECT_NE(std::strstr(platform::LogContents(), entry.logged), nullptr) << platform::LogContents();
   }
 }
 

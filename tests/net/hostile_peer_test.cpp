@@ -49,6 +49,13 @@ bool LogMentions(const char* text) {
   return std::strstr(platform::LogContents(), text) != nullptr;
 }
 
+// Result: how often the log mentions text.
+int LogCount(const char* text) {
+  int found = 0;
+  for (const char* at = platform::LogContents(); (at = std::strstr(at, text)) != nullptr; ++at) ++found;
+  return found;
+}
+
 class HostilePeerTest : public BoardScreenTest {
  protected:
   void SetUp() override {
@@ -358,6 +365,31 @@ TEST_P(HostileRoleTest, APeerThatVanishesMidMatchLeavesTheMatchWaiting) {
   EXPECT_TRUE(QuitBoxComesOnEscape());
 }
 
+TEST_P(HostileRoleTest, AStreamOfRefusedMovesLogsAFewLinesAndThenOneCount) {
+  const Role role = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartCopy(role));
+  // 300 moves onto an occupied cell (five seconds of frames), then one the copy takes.
+  Bytes stream;
+  for (int i = 0; i < 300; ++i) stream = Joined(std::move(stream), MoveFrame(3, 3));
+  stream = Joined(std::move(stream), MoveFrame(5, 5));
+  const int linesBefore = LogCount("occupied cell");
+  const int countedBefore = LogCount("are counted, not logged");
+  const int summedBefore = LogCount("300 received moves were refused");
+  ASSERT_TRUE(peer_.Send(stream));
+  ASSERT_TRUE(RemoteMoveArrives(5, 5));
+  EXPECT_EQ(LogCount("occupied cell"), linesBefore + 5);
+  EXPECT_EQ(LogCount("are counted, not logged"), countedBefore + 1);
+
+  // The count comes once the connection ends.
+  if (role == Role::Client) {
+    CloseClientConnection();
+  } else {
+    peer_ = PeerSocket();
+    WaitForDisconnect();
+  }
+  EXPECT_EQ(LogCount("300 received moves were refused"), summedBefore + 1);
+}
+
 std::string RoleName(const ::testing::TestParamInfo<Role>& role) {
   return role.param == Role::Server ? "Server" : "Client";
 }
@@ -392,6 +424,29 @@ TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   EXPECT_EQ(peer_.Read(21), MoveFrame(localCell / kBoardSide, localCell % kBoardSide))
       << "the reply went elsewhere";
   EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+TEST_F(HostilePeerTest, AConnectionGoneBeforeTheClientIsPassedOverAndTheClientsMovesAreApplied) {
+  ASSERT_EQ(platform::ListenNetWork(0), 0);
+  port_ = LayerListeningPort();
+  SetMatchPort(port_);
+  modes.NetRole = 1;
+  // A port probe (a scanner, a client that gave up) connects to the waiting server and goes before the
+  // real client comes. (A reset instead of a close fails the accept itself and leaves no connection.)
+  ASSERT_TRUE(PeerSocket::Connect(port_).IsOpen());
+  ServiceFor(100ms);  // the layer accepts the probe and sees it gone
+  peer_ = PeerSocket::Connect(port_);
+  ASSERT_TRUE(peer_.IsOpen());
+  WaitForClient();
+  ASSERT_NE(net_detail::ServerState().handle, -1);
+
+  ASSERT_TRUE(peer_.Send(MoveFrame(2, 3)));
+  ASSERT_TRUE(RemoteMoveArrives(2, 3));
+  const int localCell = FirstLegalCell();
+  ASSERT_NE(localCell, -1);
+  ASSERT_TRUE(PlayLocalMove(localCell / kBoardSide, localCell % kBoardSide));
+  EXPECT_EQ(peer_.Read(21), MoveFrame(localCell / kBoardSide, localCell % kBoardSide));
+  EXPECT_EQ(platform::NextLostNetWork(), -1) << "the probe's connection was kept";
 }
 
 TEST_F(HostilePeerTest, AfterYesTheServerShowsTheNoticeWithinOnePumpThoughManyLossesAreQueued) {

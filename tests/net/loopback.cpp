@@ -121,6 +121,13 @@ void AwaitLayerSockets(std::chrono::milliseconds limit) {
   PollSockets(entries.data(), static_cast<std::size_t>(count), static_cast<int>(limit.count()));
 }
 
+bool IsIPv4Socket(platform::NetworkSocket socket) {
+  sockaddr_storage bound{};
+  OptionLength size = sizeof bound;
+  const auto native = static_cast<NativeSocket>(socket);
+  return ::getsockname(native, reinterpret_cast<sockaddr*>(&bound), &size) == 0 && bound.ss_family == AF_INET;
+}
+
 void ShrinkBuffers(platform::NetworkSocket socket) {
   const int size = 1;  // the system raises it to its minimum
   const auto native = static_cast<NativeSocket>(socket);
@@ -148,6 +155,18 @@ PeerSocket PeerSocket::Listen(int backlog) {
   if (!error) peer.acceptor_->bind(Loopback(0), error);
   if (!error) peer.acceptor_->listen(backlog, error);
   if (!error) peer.acceptor_->non_blocking(true, error);
+  if (error) peer.acceptor_.reset();
+  return peer;
+}
+
+PeerSocket PeerSocket::ListenOn(int port) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.acceptor_.emplace(PeerContext());
+  peer.acceptor_->open(tcp::v4(), error);
+  if (!error) peer.acceptor_->set_option(tcp::acceptor::reuse_address(true), error);
+  if (!error) peer.acceptor_->bind(Loopback(port), error);
+  if (!error) peer.acceptor_->listen(16, error);
   if (error) peer.acceptor_.reset();
   return peer;
 }

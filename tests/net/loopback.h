@@ -34,6 +34,9 @@ int LayerListeningPort();
 // Sleeps until one of the layer's sockets has something to say, at most limit (does not service it).
 void AwaitLayerSockets(std::chrono::milliseconds limit);
 
+// Result: true when one of the layer's sockets is an IPv4 socket.
+bool IsIPv4Socket(platform::NetworkSocket socket);
+
 // Makes the system's send and receive buffers of one of the layer's sockets as small as it allows.
 void ShrinkBuffers(platform::NetworkSocket socket);
 
@@ -50,6 +53,8 @@ class PeerSocket {
   // A socket listening on ::1 on a port the system picks, taking IPv4 clients on 127.0.0.1 too unless
   // ipv6Only (on 127.0.0.1 alone where the system has no IPv6 at all).
   static PeerSocket ListenOnBothFamilies(bool ipv6Only = false);
+  // A socket listening on 127.0.0.1:port that asks for address reuse; not open when the bind failed.
+  static PeerSocket ListenOn(int port);
   // A socket connected to 127.0.0.1:port; not open when the connect failed.
   static PeerSocket Connect(int port);
   // A socket connected to [::1]:port; not open when the connect failed.

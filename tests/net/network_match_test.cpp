@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "net/match_state.h"
@@ -36,6 +37,13 @@ bool Waits(const net_detail::RoleState& role, int count) {
 
 bool LogMentions(const char* text) {
   return std::strstr(platform::LogContents(), text) != nullptr;
+}
+
+// Result: how often the log mentions text.
+int LogCount(const char* text) {
+  int found = 0;
+  for (const char* at = platform::LogContents(); (at = std::strstr(at, text)) != nullptr; ++at) ++found;
+  return found;
 }
 
 class NetworkMatchTest : public ::testing::Test {
@@ -220,22 +228,75 @@ TEST_F(NetworkMatchTest, APollTakesOneWholeFrameAndNeverPastTheBuffer) {
 
 TEST_F(NetworkMatchTest, AnUnusableAddressFileMeansNoConnectionAndNoMoves) {
   const PeerSocket server = PeerSocket::Listen();
-  const PeerSocket peer = ConnectClient(server, 2, 3);
+  SetMatchPort(server.Port());
   directory_.WriteFile("IP.dat", "127.0.0.1.5\r\n");
-  ClientSendMove(4, 4);
+  ClientSendMove(2, 3);
   EXPECT_EQ(client_.handle, -1);
   EXPECT_TRUE(LogMentions("four"));
-  EXPECT_TRUE(peer.Read(1, 50ms).empty()) << "the move was sent";
-  ASSERT_TRUE(peer.Send(MoveFrame(5, 5)));
-  ServiceFor(20ms);
   RemoteMove move{-1, -1};
   EXPECT_EQ(ClientPollMove(&move), 0);
   EXPECT_EQ(headless::PresentCount(), 0);
 
   std::remove("IP.dat");
-  ClientSendMove(4, 4);
+  ClientSendMove(2, 3);
   EXPECT_EQ(client_.handle, -1);
   EXPECT_FALSE(server.Accept(50ms).IsOpen());
+}
+
+// What ./IP.dat holds at the second move of a match: the file is read only to make a connection.
+struct FileAtTheSecondMove {
+  const char* name;
+  const char* contents;  // nullptr: the file is gone
+};
+
+void PrintTo(const FileAtTheSecondMove& file, std::ostream* out) {
+  *out << file.name;
+}
+
+class AddressFileMidMatchTest : public NetworkMatchTest,
+                                public ::testing::WithParamInterface<FileAtTheSecondMove> {};
+
+TEST_P(AddressFileMidMatchTest, TheMoveGoesOnTheConnectionMadeAtTheFirstMove) {
+  const PeerSocket server = PeerSocket::Listen();
+  const PeerSocket peer = ConnectClient(server, 2, 3);
+  const int handle = client_.handle;
+  const int loggedBefore = LogCount("read again only");
+  if (GetParam().contents == nullptr) {
+    std::remove("IP.dat");
+  } else {
+    directory_.WriteFile("IP.dat", GetParam().contents);
+  }
+  ClientSendMove(4, 5);
+  EXPECT_EQ(client_.handle, handle);
+  EXPECT_EQ(peer.Read(21), MoveFrame(4, 5)) << "the move was lost";
+  ClientSendMove(5, 5);
+  EXPECT_EQ(peer.Read(21), MoveFrame(5, 5));
+  EXPECT_FALSE(server.Accept(50ms).IsOpen()) << "a second connection was opened";
+  ASSERT_TRUE(peer.Send(MoveFrame(5, 6)));
+  ASSERT_TRUE(Waits(client_, 17));
+  RemoteMove move{-1, -1};
+  ASSERT_EQ(ClientPollMove(&move), 1) << "the connection is no longer polled";
+  EXPECT_EQ(move.column * 10 + move.row, 56);
+  EXPECT_EQ(LogCount("read again only"), loggedBefore + 1) << "said once per connection";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AddressFileMidMatchTest,
+    ::testing::Values(FileAtTheSecondMove{"Gone", nullptr}, FileAtTheSecondMove{"BeingRewritten", ""},
+                      FileAtTheSecondMove{"Unusable", "127.0.0.1.5\r\n"},
+                      FileAtTheSecondMove{"AnotherServer", "127.0.0.2\r\n"}),
+    [](const ::testing::TestParamInfo<FileAtTheSecondMove>& file) { return std::string(file.param.name); });
+
+TEST_F(NetworkMatchTest, AConnectionLostMidMatchIsMadeAnewFromTheFile) {
+  const PeerSocket server = PeerSocket::Listen();
+  PeerSocket peer = ConnectClient(server, 2, 3);
+  const int handle = client_.handle;
+  peer = PeerSocket();
+  ASSERT_TRUE(ServiceUntil([&] { return platform::NetWorkLost(handle) == 1; }));
+  ClientSendMove(4, 5);
+  EXPECT_GT(client_.handle, handle);
+  const PeerSocket again = server.Accept();
+  EXPECT_EQ(again.Read(21), MoveFrame(4, 5));
 }
 
 TEST_F(NetworkMatchTest, ARefusedConnectLeavesTheClientWithoutAConnection) {

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "platform/log.h"
@@ -58,12 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
                           "99999999999999999999.-99999999999999999999.4294967296.1", 1, {255, 0, 255, 1}},
                       ParseCase{"12ab.3 4.5x.6-7", 1, {12, 3, 5, 6}}, ParseCase{"a.+.-.", 1, {0, 0, 0, 0}},
                       ParseCase{"...", 1, {0, 0, 0, 0}},
-                      ParseCase{"1.2.3.\n7", 1, {1, 2, 3, 7}},  // a lone LF stays in the line
-                      ParseCase{"1.2.3.4\n.5", 0, {}},          // ... so this line has five segments
+                      ParseCase{"1.2.3.\n7", 1, {1, 2, 3, 7}},  // an LF in a line is white space
+                      ParseCase{"1.2.3.4\n.5", 0, {}},          // ... and ends no segment
                       ParseCase{OverLong("1.2.3.4", ".9"), 1, {1, 2, 3, 4}},  // cut after 255 bytes
                       ParseCase{OverLong("1.2.3.", "7"), 1, {1, 2, 3, 0}}, ParseCase{"1.2.3", 0, {}},
                       ParseCase{"1.2.3.4.5", 0, {}}, ParseCase{"....", 0, {}}, ParseCase{"localhost", 0, {}},
-                      ParseCase{"", 0, {}}));
+                      ParseCase{"", 0, {}},
+                      // IPv6 addresses with an IPv4 tail hold four '.'-separated parts too
+                      ParseCase{"::ffff:127.0.0.1", 0, {}}, ParseCase{"64:ff9b::192.0.2.33", 0, {}},
+                      ParseCase{"1::10.0.0.1", 0, {}}, ParseCase{" [1.2.3.4]", 0, {}}));
 
 // Result: the number of lines logged so far.
 int LoggedLines() {
@@ -106,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"Plain", true, "192.168.0.5\r\n127.0.0.1\r\n", 1, {192, 168, 0, 5}, ""},
         FileCase{"NoLineEnd", true, "10.0.0.300", 1, {10, 0, 0, 44}, ""},
-        FileCase{"LoneLineFeed", true, "1.2.3.\n7\r\n8", 1, {1, 2, 3, 7}, ""},
+        FileCase{"LoneLineFeeds", true, "192.168.0.5\n10.0.0.1\n", 1, {192, 168, 0, 5}, ""},
+        FileCase{"LoneLineFeedEndsTheLine", true, "1.2.3.\n7\r\n8", 1, {1, 2, 3, 0}, ""},
         FileCase{
             "HugeAfterTheLine", true, "127.0.0.1\r\n" + std::string(1 << 20, 'x'), 1, {127, 0, 0, 1}, ""},
         FileCase{"Missing", false, "", 0, {}, "missing"}, FileCase{"Empty", true, "", 0, {}, "empty"},
@@ -229,9 +235,60 @@ INSTANTIATE_TEST_SUITE_P(
             "NameWithFiveParts", "game.home.example.net.\r\n", 1, "game.home.example.net.", {}, nullptr},
         // Four parts are read as ever; the log says how to write such a name.
         HostFileCase{"NameWithFourParts", "game.home.example.net\r\n", 1, "", {0, 0, 0, 0}, "final '.'"},
+        HostFileCase{"NameOnLoneLineFeeds", "localhost\n192.168.0.5\n", 1, "localhost", {}, nullptr},
+        HostFileCase{"IPv4Mapped", "::ffff:127.0.0.1\r\n", 1, "::ffff:127.0.0.1", {}, nullptr},
+        HostFileCase{"IPv4Translated", "64:ff9b::192.0.2.33\r\n", 1, "64:ff9b::192.0.2.33", {}, nullptr},
+        HostFileCase{"IPv4TailInBrackets", "[1::10.0.0.1]\r\n", 1, "1::10.0.0.1", {}, nullptr},
         HostFileCase{"Garbage", "not a host!\r\n", 0, nullptr, {}, "four"},
         HostFileCase{"NumbersWithoutFourParts", "127.1\r\n", 0, nullptr, {}, "four"}),
     [](const ::testing::TestParamInfo<HostFileCase>& file) { return std::string(file.param.name); });
+
+#ifdef TAVOLEN_SOURCE_DIR
+// An example of IP.dat's first line as a document gives it: the documents for players describe the same
+// forms, each with the same example, and every example reads as the form it stands for.
+struct DocumentedExample {
+  const char* document;  // relative to the source tree
+  const char* example;
+  enum Form { IPv4, IPv6, Name } form;
+  int mentions;  // at least this often (the Windows README is in two languages)
+};
+
+class DocumentedExampleTest : public ::testing::TestWithParam<DocumentedExample> {};
+
+TEST_P(DocumentedExampleTest, TheDocumentShowsItAndItReadsAsItsForm) {
+  const DocumentedExample& entry = GetParam();
+  std::ifstream file(std::string(TAVOLEN_SOURCE_DIR) + "/" + entry.document, std::ios::binary);
+  ASSERT_TRUE(file) << entry.document;
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  int mentions = 0;
+  for (std::size_t at = 0; (at = text.find(entry.example, at)) != std::string::npos; ++at) ++mentions;
+  EXPECT_GE(mentions, entry.mentions) << entry.document << " no longer shows " << entry.example;
+
+  platform::IPv4Address address{};
+  std::array<char, 256> host{};
+  EXPECT_EQ(ParseServerAddress(entry.example, &address), entry.form == DocumentedExample::IPv4 ? 1 : 0);
+  if (entry.form != DocumentedExample::IPv4) {
+    ASSERT_EQ(ParseServerHost(entry.example, host), 1) << entry.example;
+    EXPECT_STREQ(host.data(), entry.example);
+    EXPECT_EQ(std::strchr(entry.example, ':') != nullptr, entry.form == DocumentedExample::IPv6);
+  }
+}
+
+constexpr const char* kManualPage = "packaging/tavolen.6.in";
+constexpr const char* kWindowsReadme = "packaging/windows/README.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, DocumentedExampleTest,
+    ::testing::Values(DocumentedExample{"README.md", "192.168.0.5", DocumentedExample::IPv4, 1},
+                      DocumentedExample{"README.md", "2001:db8::5", DocumentedExample::IPv6, 1},
+                      DocumentedExample{"README.md", "reversi.example.net", DocumentedExample::Name, 1},
+                      DocumentedExample{kManualPage, "192.168.0.5", DocumentedExample::IPv4, 1},
+                      DocumentedExample{kManualPage, "2001:db8::5", DocumentedExample::IPv6, 1},
+                      DocumentedExample{kManualPage, "reversi.example.net", DocumentedExample::Name, 1},
+                      DocumentedExample{kWindowsReadme, "192.168.0.5", DocumentedExample::IPv4, 2},
+                      DocumentedExample{kWindowsReadme, "2001:db8::5", DocumentedExample::IPv6, 2},
+                      DocumentedExample{kWindowsReadme, "reversi.example.net", DocumentedExample::Name, 2}));
+#endif
 
 }  // namespace
 }  // namespace tavolen::testing

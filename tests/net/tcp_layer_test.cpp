@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -269,17 +270,41 @@ TEST_F(TcpLayerTest, SendFramesEachCallWithALittleEndianLength) {
   EXPECT_EQ(NetWorkSend(handle, tooBig.data(), 4097), -1);
 }
 
-// The address a connect asks for, which need not be the address the system reports for the peer: Linux
-// connects 0.0.0.0 to 127.0.0.1.
-class ConnectReuseTest : public TcpLayerTest, public ::testing::WithParamInterface<IPv4Address> {};
+// The server as two connects name it: the same server, though perhaps written two ways. What is compared
+// is the address a connect asks for, which need not be the address the system reports for the peer:
+// Linux connects 0.0.0.0 to 127.0.0.1.
+struct SameServer {
+  const char* name;
+  const char* first;
+  const char* second;
+};
 
-TEST_P(ConnectReuseTest, ASecondConnectToTheSameAddressReusesTheConnection) {
-  const IPv4Address address = GetParam();
-  const PeerSocket server = PeerSocket::Listen();
-  const int first = ConnectNetWork(address, server.Port());
+void PrintTo(const SameServer& server, std::ostream* out) {
+  *out << server.first << " and " << server.second;
+}
+
+class ConnectReuseTest : public TcpLayerTest, public ::testing::WithParamInterface<SameServer> {
+ protected:
+  void TearDown() override {
+    platform::SetNetWorkResolver({});
+    TcpLayerTest::TearDown();
+  }
+};
+
+TEST_P(ConnectReuseTest, ASecondConnectToTheSameServerReusesTheConnection) {
+  const SameServer& entry = GetParam();
+  const bool needsIPv6 =
+      std::strchr(entry.first, ':') != nullptr || std::strchr(entry.second, ':') != nullptr;
+  if (needsIPv6 && !HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
+  // Names stay on the machine: every one resolves to 127.0.0.1.
+  platform::SetNetWorkResolver([](const char*, platform::NetWorkResolution& found) {
+    std::strcpy(found.addresses[found.count++], "127.0.0.1");
+  });
+  const PeerSocket server = PeerSocket::ListenOnBothFamilies();
+  const int first = ConnectNetWork(entry.first, server.Port());
   ASSERT_GE(first, 0);
   ASSERT_EQ(NetWorkSend(first, "one", 3), 0);
-  EXPECT_EQ(ConnectNetWork(address, server.Port()), first);
+  EXPECT_EQ(ConnectNetWork(entry.second, server.Port()), first);
   ASSERT_EQ(NetWorkSend(first, "two", 3), 0);
   const PeerSocket peer = server.Accept();
   ASSERT_TRUE(peer.IsOpen());
@@ -290,16 +315,58 @@ TEST_P(ConnectReuseTest, ASecondConnectToTheSameAddressReusesTheConnection) {
   EXPECT_FALSE(server.Accept(100ms).IsOpen()) << "a second connection was opened";
 
   CloseNetWork(first);
-  const int again = ConnectNetWork(address, server.Port());
+  const int again = ConnectNetWork(entry.second, server.Port());
   EXPECT_GT(again, first) << "handles are never reused";
 }
 
-std::string AddressName(const ::testing::TestParamInfo<IPv4Address>& address) {
-  return address.param.bytes[0] == 0 ? "Any" : "Loopback";
+INSTANTIATE_TEST_SUITE_P(Servers, ConnectReuseTest,
+                         ::testing::Values(SameServer{"Loopback", "127.0.0.1", "127.0.0.1"},
+                                           SameServer{"Any", "0.0.0.0", "0.0.0.0"},
+                                           SameServer{"IPv6Zeros", "::1", "0:0:0:0:0:0:0:1"},
+                                           SameServer{"IPv6LeadingZeros", "::1", "::0001"},
+                                           SameServer{"IPv6UpperCaseHex", "::ffff:7f00:1", "::FFFF:7F00:1"},
+                                           SameServer{"IPv4MappedAndPlain", "::ffff:127.0.0.1", "127.0.0.1"},
+                                           SameServer{"NameUpperCase", "game.example", "GAME.Example"},
+                                           SameServer{"NameWithAFinalDot", "game.example", "game.example."}),
+                         [](const ::testing::TestParamInfo<SameServer>& entry) {
+                           return std::string(entry.param.name);
+                         });
+
+TEST_F(TcpLayerTest, TheIPv4OverloadAndItsTextNameTheSameServer) {
+  const PeerSocket server = PeerSocket::Listen();
+  const int first = ConnectNetWork(kLoopback, server.Port());
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(ConnectNetWork("127.0.0.1", server.Port()), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, ConnectReuseTest, ::testing::Values(kLoopback, IPv4Address{{0, 0, 0, 0}}),
-                         AddressName);
+// An IPv4-mapped address, given or resolved, is connected as the IPv4 address it holds: where IPv6
+// sockets begin IPv6-only (Windows; Linux with bindv6only=1) an IPv6 socket cannot reach it.
+class MappedAddressTest : public TcpLayerTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void TearDown() override {
+    platform::SetNetWorkResolver({});
+    TcpLayerTest::TearDown();
+  }
+};
+
+TEST_P(MappedAddressTest, ConnectsOverIPv4) {
+  platform::SetNetWorkResolver([](const char*, platform::NetWorkResolution& found) {
+    std::strcpy(found.addresses[found.count++], "::ffff:127.0.0.1");
+  });
+  const PeerSocket server = PeerSocket::Listen();  // IPv4 only
+  const int handle = ConnectNetWork(GetParam(), server.Port());
+  ASSERT_GE(handle, 0);
+  std::array<platform::NetworkSocket, 4> sockets{};
+  ASSERT_EQ(platform::NetworkWaitDescriptors(sockets.data(), 4), 1);
+  EXPECT_TRUE(IsIPv4Socket(sockets[0]));
+  ASSERT_EQ(NetWorkSend(handle, "hi", 2), 0);
+  EXPECT_EQ(server.Accept().Read(6), Frame("hi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, MappedAddressTest, ::testing::Values("::ffff:127.0.0.1", "mapped.example"),
+                         [](const ::testing::TestParamInfo<const char*>& host) {
+                           return std::string(host.index == 0 ? "Literal" : "Resolved");
+                         });
 
 TEST_F(TcpLayerTest, ConnectToAPortNobodyListensOnFailsWithoutWaitingOutTheDeadline) {
   const int port = UnusedPort();
@@ -416,6 +483,27 @@ TEST_F(TcpLayerTest, ListeningOnATakenPortFailsAndIsLogged) {
   const int loggedBefore = LogMentions("cannot listen");
   EXPECT_EQ(ListenNetWork(taken.Port()), -1);
   EXPECT_EQ(LogMentions("cannot listen"), loggedBefore + 1);
+}
+
+TEST_F(TcpLayerTest, APortTakenOnIPv6AloneIsListenedOnOverIPv4) {
+  if (!HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
+  const PeerSocket sixOnly = PeerSocket::ListenOnBothFamilies(true);
+  ASSERT_TRUE(sixOnly.IsOpen());
+  const int loggedBefore = LogMentions("listening on IPv4 only");
+  ASSERT_EQ(ListenNetWork(sixOnly.Port()), 0);
+  EXPECT_EQ(LogMentions("listening on IPv4 only"), loggedBefore + 1);
+  const PeerSocket four = PeerSocket::Connect(sixOnly.Port());
+  ASSERT_TRUE(four.IsOpen());
+  int accepted = -1;
+  EXPECT_TRUE(ServiceUntil([&] { return (accepted = NextAcceptedNetWork()) != -1; }));
+}
+
+// Where the system lets a second socket that asks for address reuse bind a port that another listens on
+// (Windows), that socket would take the clients of the address it names.
+TEST_F(TcpLayerTest, APortTheLayerListensOnCannotBeBoundAgain) {
+  ASSERT_EQ(ListenNetWork(0), 0);
+  const PeerSocket second = PeerSocket::ListenOn(LayerListeningPort());
+  EXPECT_FALSE(second.IsOpen()) << "another socket listens on the layer's port";
 }
 
 TEST_F(TcpLayerTest, WaitDescriptorsCoverTheListenerAndConnections) {

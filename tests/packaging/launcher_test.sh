@@ -29,6 +29,16 @@ cat >"$WORK/installed/game" <<'GAME'
 exit "$GAME_STATUS"
 GAME
 chmod 755 "$WORK/installed/game"
+
+# Stand-ins for the journal's logger and notify-send that note their arguments, one line each, and
+# stand-ins that fail with a word on stderr, as they do without a journal or a desktop.
+mkdir -p "$WORK/notifiers" "$WORK/failing_notifiers"
+for tool in logger notify-send; do
+  printf '#!/bin/sh\nprintf "%s" >>"$NOTICES"\nprintf " %%s" "$@" >>"$NOTICES"\necho >>"$NOTICES"\n' \
+    "$tool" >"$WORK/notifiers/$tool"
+  printf '#!/bin/sh\necho "%s: no luck" >&2\nexit 1\n' "$tool" >"$WORK/failing_notifiers/$tool"
+done
+chmod 755 "$WORK"/notifiers/* "$WORK"/failing_notifiers/*
 sed -e "s|@TAVOLEN_GAME@|$WORK/installed/game|" -e "s|@TAVOLEN_PICTURES@|$WORK/installed/pictures|" \
   "$LAUNCHER_TEMPLATE" >"$WORK/launcher"
 chmod 755 "$WORK/launcher"
@@ -112,13 +122,17 @@ cases=(
   "data_home_dangling|@/home|@/data|self|1|/data is in the way"
   "folder_read_only|@/home|unset|user|1|cannot write in .*/share/tavolen: the game keeps its log there"
   "share_read_only|@/home|unset|user|1|cannot make the folder .*/share/tavolen: Permission denied"
+  "notifiers_fail|unset|unset|self|1|HOME is not set"
 )
 
 # Runs the launcher as the case says, with arguments that a careless script would split or take as
 # options; sets STATUS and ERRORS.
 run_launcher() {
   local dir=$1 home=$2 data=$3 who=$4
-  local environment=(PATH=/usr/bin:/bin "RECORD=$dir/record" GAME_STATUS="$5")
+  local notifiers=$WORK/notifiers
+  [[ "$dir" == */notifiers_fail ]] && notifiers=$WORK/failing_notifiers
+  local environment=("PATH=$notifiers:/usr/bin:/bin" "RECORD=$dir/record" "NOTICES=$dir/notices"
+    GAME_STATUS="$5")
   [[ "$home" != unset ]] && environment+=("HOME=$home")
   [[ "$data" != unset ]] && environment+=("XDG_DATA_HOME=$data")
   local as=()
@@ -129,7 +143,8 @@ run_launcher() {
   STATUS=0
   "${as[@]}" env -i "${environment[@]}" "$WORK/launcher" "two words" -v '$HOME' 2>"$dir/errors" || STATUS=$?
   ERRORS=$(cat "$dir/errors")
-  rm -f "$dir/errors"
+  NOTICES=$(cat "$dir/notices" 2>/dev/null) || NOTICES=""
+  rm -f "$dir/errors" "$dir/notices"
 }
 
 for line in "${cases[@]}"; do
@@ -143,15 +158,21 @@ for line in "${cases[@]}"; do
   [[ "$status" == 1 ]] && game_status=0
   run_launcher "$dir" "${home//@/$dir}" "${data//@/$dir}" "$who" "$game_status"
   lost=$(comm -23 <(echo "$before") <(snapshot "$dir" | grep -v ' ./record$'))
+  message=${ERRORS#tavolen: }
   [[ -z "$lost" ]] || fail "$name: changed or removed: $lost"
   [[ "$STATUS" == "$status" ]] || fail "$name: status $STATUS, expected $status (stderr: $ERRORS)"
   if [[ "$status" == 1 ]]; then
     [[ ! -e "$dir/record" ]] || fail "$name: the game ran"
     [[ "$ERRORS" =~ ^tavolen:\ .*${expected} && "$ERRORS" != *$'\n'* ]] ||
       fail "$name: stderr is \"$ERRORS\", expected one line matching \"$expected\""
+    # The same message reaches the journal and the desktop.
+    wanted="logger -t tavolen -p user.err -- $message"$'\n'"notify-send -a Tavolen -i tavolen -- Tavolen cannot start $message"
+    [[ "$name" == notifiers_fail ]] && wanted=""
+    [[ "$NOTICES" == "$wanted" ]] || fail "$name: the journal and the desktop were told \"$NOTICES\""
     continue
   fi
   [[ -z "$ERRORS" ]] || fail "$name: stderr: $ERRORS"
+  [[ -z "$NOTICES" ]] || fail "$name: a notice though the game ran: $NOTICES"
   record=$(cat "$dir/record" 2>/dev/null) || { fail "$name: the game did not run"; continue; }
   folder=$(cd "${expected//@/$dir}" 2>/dev/null && pwd -P) || folder="missing ${expected//@/$dir}"
   [[ "$record" == *"folder=$folder"$'\n'* ]] || fail "$name: the game ran elsewhere: $record"

@@ -1,4 +1,4 @@
-#include "platform/tcp_layer.h"
+#include "platform/tcp/layer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Resolving host names for the TCP layer. Each resolution runs on a thread of its own, so the game's
 // thread waits only as long as the connect's deadline allows; a resolver that never answers holds
-// nothing but its own thread. Only the tcp_*.cpp files include this.
+// nothing but its own thread. Only the files of platform/tcp/ include this.
 #pragma once
 
 #include <array>

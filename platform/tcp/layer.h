@@ -1,5 +1,5 @@
 // The inside of the TCP layer: one io_context, a fixed table of connections and the listening socket,
-// all serviced on the calling thread. Only the tcp_*.cpp files include this.
+// all serviced on the calling thread. Only the files of platform/tcp/ include this.
 #pragma once
 
 #include <array>
@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "platform/tcp.h"
-#include "platform/tcp_frames.h"
-#include "platform/tcp_resolver.h"
+#include "platform/tcp/frames.h"
+#include "platform/tcp/resolver.h"
 
 namespace tavolen::platform::tcp_detail {
 
@@ -28,12 +28,20 @@ inline constexpr int kAcceptsPerService = 16;
 
 enum class LinkState { Free, Connecting, Established, Lost, Draining };
 
+// The server a connect asked for, in one form however it was written: an address by its value, a name
+// lower-cased without a final '.'.
+struct ServerName {
+  bool isAddress = false;
+  asio::ip::address address;     // when isAddress
+  std::array<char, 256> name{};  // otherwise
+};
+
 struct Connection {
   int handle = -1;  // -1 while Free, Connecting or Draining
   LinkState state = LinkState::Free;
   std::optional<asio::ip::tcp::socket> socket;
   asio::ip::tcp::endpoint peer;
-  std::array<char, 256> requested{};  // the host text ConnectNetWork was asked for (outgoing connections)
+  ServerName requested;  // the server ConnectNetWork was asked for (outgoing connections)
   int requestedPort = 0;
   bool accepted = false;        // came in through the listening socket
   bool acceptReported = false;  // NextAcceptedNetWork has handed it out

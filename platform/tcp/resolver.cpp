@@ -1,4 +1,4 @@
-#include "platform/tcp_resolver.h"
+#include "platform/tcp/resolver.h"
 
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>

@@ -1,4 +1,4 @@
-// The TCP operations the game calls, over the connection table in tcp_layer.
+// The TCP operations the game calls, over the connection table in layer.h.
 #include "platform/tcp.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/log.h"
-#include "platform/tcp_layer.h"
+#include "platform/tcp/layer.h"
 
 namespace tavolen::platform {
 namespace {
@@ -25,7 +25,15 @@ bool OpenAcceptor(asio::ip::tcp::acceptor& acceptor, const asio::ip::tcp::endpoi
   acceptor.open(endpoint.protocol(), error);
   if (!error && endpoint.protocol() == asio::ip::tcp::v6())
     acceptor.set_option(asio::ip::v6_only(false), error);
+#ifdef _WIN32
+  // Windows lets another socket that asks for SO_REUSEADDR bind a port that is listened on, and take its
+  // clients; exclusive use keeps the port ours, and makes a port another program holds fail here.
+  using ExclusiveAddressUse = asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>;
+  if (!error) acceptor.set_option(ExclusiveAddressUse(true), error);
+#else
+  // The port can be bound again at once after a match, though its last connections linger in TIME_WAIT.
   if (!error) acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+#endif
   if (!error) acceptor.bind(endpoint, error);
   // The system's largest backlog: a burst of connects waits in the kernel's queue until the next service
   // accepts (and closes what is over the caps). With a short queue the system drops the handshakes that
@@ -37,17 +45,24 @@ bool OpenAcceptor(asio::ip::tcp::acceptor& acceptor, const asio::ip::tcp::endpoi
   return false;
 }
 
-// Listens on port with IPv6 and IPv4 on one socket, or, where the system has no IPv6 (or cannot take
-// IPv4 on an IPv6 socket), on IPv4 alone (logged). Result: 0 when listening; -1 when not (logged).
+// Listens on port with IPv6 and IPv4 on one socket, or on IPv4 alone (logged) where that fails: the
+// system has no IPv6 (or cannot take IPv4 on an IPv6 socket), or another program holds the port on
+// IPv6 alone. Result: 0 when listening; -1 when not (logged).
 int OpenListener(Layer& layer, unsigned short port) {
   asio::error_code error;
   layer.acceptor.emplace(layer.io);
   if (OpenAcceptor(*layer.acceptor, asio::ip::tcp::endpoint(asio::ip::tcp::v6(), port), error)) return 0;
-  // A port that is taken, or not allowed, is so for IPv4 as well.
-  if (error != asio::error::address_in_use && error != asio::error::access_denied) {
-    LogLine("TCP: no IPv6 to listen on (%s); listening on IPv4 only", error.message().c_str());
+  // A port that is not allowed is not allowed for IPv4 either.
+  if (error != asio::error::access_denied) {
+    const asio::error_code sixError = error;
     layer.acceptor.emplace(layer.io);
-    if (OpenAcceptor(*layer.acceptor, asio::ip::tcp::endpoint(asio::ip::tcp::v4(), port), error)) return 0;
+    if (OpenAcceptor(*layer.acceptor, asio::ip::tcp::endpoint(asio::ip::tcp::v4(), port), error)) {
+      LogLine(sixError == asio::error::address_in_use
+                  ? "TCP: port %u is taken on IPv6 (%s); listening on IPv4 only"
+                  : "TCP: no IPv6 to listen on port %u (%s); listening on IPv4 only",
+              port, sixError.message().c_str());
+      return 0;
+    }
   }
   LogLine("TCP: cannot listen on port %u: %s", port, error.message().c_str());
   return -1;
@@ -98,6 +113,13 @@ int NextLostNetWork() {
   if (oldest == nullptr) return -1;
   oldest->lostOrder = 0;
   return oldest->handle;
+}
+
+int NetWorkLost(int handle) {
+  Drive();
+  const Connection* connection = Find(handle);
+  if (connection == nullptr) return -1;
+  return connection->state == LinkState::Lost ? 1 : 0;
 }
 
 int GetNetWorkDataLength(int handle) {

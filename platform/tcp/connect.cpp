@@ -10,8 +10,8 @@
 
 #include "platform/log.h"
 #include "platform/tcp.h"
-#include "platform/tcp_layer.h"
-#include "platform/tcp_resolver.h"
+#include "platform/tcp/layer.h"
+#include "platform/tcp/resolver.h"
 
 namespace tavolen::platform {
 namespace {
@@ -40,13 +40,48 @@ struct Why {
   }
 };
 
-// Result: the established outgoing connection that was asked for host:port, or nullptr. The host text
-// asked for, not the peer's address, is compared: the system may connect an address such as 0.0.0.0
-// to another, and a name may resolve to other addresses at every call.
-Connection* FindEstablished(const char* host, int port) {
+// Result: the address itself, or the IPv4 address an IPv4-mapped IPv6 address holds: where IPv6 sockets
+// begin IPv6-only (Windows; Linux with bindv6only=1) only an IPv4 socket reaches it.
+asio::ip::address Unmapped(const asio::ip::address& address) {
+  if (address.is_v6() && address.to_v6().is_v4_mapped())
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+  return address;
+}
+
+char LowerCase(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+// Result: host (at most kLongestHost bytes) in one form however it is written: an address literal by its
+// value ("0:0:0:0:0:0:0:1" is "::1", "::ffff:127.0.0.1" is "127.0.0.1"), a name lower-cased without a
+// final '.'. Allocates nothing: it runs at every move of a match.
+ServerName CanonicalServer(const char* host) {
+  ServerName server;
+  asio::error_code error;
+  const asio::ip::address literal = asio::ip::make_address(host, error);
+  if (!error) {
+    server.isAddress = true;
+    server.address = Unmapped(literal);
+    return server;
+  }
+  std::size_t length = std::strlen(host);
+  if (length > 0 && host[length - 1] == '.') --length;
+  for (std::size_t i = 0; i < length; ++i) server.name[i] = LowerCase(host[i]);
+  return server;
+}
+
+bool SameServer(const ServerName& one, const ServerName& other) {
+  if (one.isAddress != other.isAddress) return false;
+  return one.isAddress ? one.address == other.address : std::strcmp(one.name.data(), other.name.data()) == 0;
+}
+
+// Result: the established outgoing connection that was asked for the same server and port, or nullptr.
+// The server asked for, not the peer's address, is compared: the system may connect an address such as
+// 0.0.0.0 to another, and a name may resolve to other addresses at every call.
+Connection* FindEstablished(const ServerName& server, int port) {
   for (Connection& connection : TheLayer().connections) {
     if (connection.state == LinkState::Established && !connection.accepted &&
-        connection.requestedPort == port && std::strcmp(connection.requested.data(), host) == 0) {
+        connection.requestedPort == port && SameServer(connection.requested, server)) {
       return &connection;
     }
   }
@@ -93,7 +128,7 @@ bool FindAddresses(const char* host, Clock::time_point deadline, Addresses& foun
   asio::error_code error;
   const asio::ip::address literal = asio::ip::make_address(host, error);
   if (!error) {
-    found.list[0] = literal;
+    found.list[0] = Unmapped(literal);
     found.count = 1;
     return true;
   }
@@ -110,7 +145,7 @@ bool FindAddresses(const char* host, Clock::time_point deadline, Addresses& foun
   const NetWorkResolution& answer = resolution->found;
   for (int i = 0; i < std::min(answer.count, NetWorkResolution::kMostAddresses); ++i) {
     const asio::ip::address address = asio::ip::make_address(answer.addresses[i], error);
-    if (!error) found.list[static_cast<std::size_t>(found.count++)] = address;
+    if (!error) found.list[static_cast<std::size_t>(found.count++)] = Unmapped(address);
   }
   if (found.count > 0) return true;
   why.Add("the name does not resolve (%s)", answer.error[0] != '\0' ? answer.error : "no address");
@@ -159,7 +194,9 @@ int ConnectToAny(const Addresses& addresses, int port, Clock::time_point deadlin
 int ConnectNetWork(const char* host, int port) {
   Drive();
   if (host == nullptr) host = "";
-  if (Connection* existing = FindEstablished(host, port)) return existing->handle;
+  // No connection is ever made to an empty or too long host, so "" finds none.
+  const ServerName server = CanonicalServer(std::strlen(host) > kLongestHost ? "" : host);
+  if (Connection* existing = FindEstablished(server, port)) return existing->handle;
   char target[kLongestHost + 16];
   FormatTarget(target, sizeof target, host, port);
   const auto deadline = Clock::now() + kConnectTimeout;
@@ -174,7 +211,7 @@ int ConnectNetWork(const char* host, int port) {
       const int handle = ConnectToAny(addresses, port, deadline, why);
       if (handle >= 0) {
         Connection* connection = Find(handle);
-        std::snprintf(connection->requested.data(), connection->requested.size(), "%s", host);
+        connection->requested = server;
         connection->requestedPort = port;
         return handle;
       }

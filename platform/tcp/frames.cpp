@@ -1,4 +1,4 @@
-#include "platform/tcp_frames.h"
+#include "platform/tcp/frames.h"
 
 #include <algorithm>
 #include <cstring>
