@@ -127,6 +127,7 @@ Section "Uninstall"
   SetFileAttributes "${MENU_DIR}" NORMAL
   RMDir "${MENU_DIR}"
   !include "${DEL_PICTURES}"
+  RMDir "${PLAYER_DIR}\pictures"
   Delete "${PLAYER_DIR}\Log.txt"
   RMDir "${PLAYER_DIR}"
   !include "${UNFILES}"
