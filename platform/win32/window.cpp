@@ -80,7 +80,8 @@ void FollowDpiChange(HWND target, UINT dpi, const RECT& suggested) {
 void FollowSizeState(HWND target, WPARAM state) {
   if (state == SIZE_MINIMIZED) core::NoteFocus(false);
   if (state == SIZE_RESTORED) core::NoteFocus(GetActiveWindow() == target);
-  if (state == SIZE_MAXIMIZED) ShowWindow(target, SW_RESTORE);
+  // Restored once the maximising is over, not in the middle of it.
+  if (state == SIZE_MAXIMIZED) PostMessageW(target, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 // Result: true when the system command is to be dropped: maximising, and Alt or F10 alone, which would

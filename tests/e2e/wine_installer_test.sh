@@ -71,7 +71,8 @@ programs=$local_data/Programs/Tavolen
 player=$local_data/Tavolen
 [[ -d "$local_data" ]] || fail "no LOCALAPPDATA folder in the prefix"
 rm -rf "$programs" "$player" "$menu"
-version=$(unzip -Z1 "$WINDOWS_ZIP" | head -n 1 | sed -n 's|^tavolen-\([0-9.]*\)-windows-x86_64/.*|\1|p')
+# (sed reads the whole list: a reader that stopped early would end unzip with SIGPIPE, and the test.)
+version=$(unzip -Z1 "$WINDOWS_ZIP" | sed -n '1s|^tavolen-\([0-9.]*\)-windows-x86_64/.*|\1|p')
 
 # The package's files, and the program's icon resource in every size.
 package=$(unzip_game package)
