@@ -72,7 +72,17 @@ void Paint(HWND target) {
 void FollowDpiChange(HWND target, UINT dpi, const RECT& suggested) {
   const POINT corner{suggested.left, suggested.top};
   FitWindow(target, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), dpi, &corner);
+  SetWindowIcons(target);
   InvalidateRect(target, nullptr, FALSE);
+}
+
+// Windows asks, before the window goes to a monitor of another dpi, what size it will want there, so
+// that it places the window right: the window at the dpi's whole scale (WM_DPICHANGED then fits it to
+// that monitor's work area).
+void TellSizeAtDpi(UINT dpi, SIZE* size) {
+  const int scale = ScaleOfDpi(dpi);
+  const RECT frame = FrameAround(core::kScreenWidth * scale, core::kScreenHeight * scale, dpi);
+  *size = SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
 // The window's size changed state. A minimised window stands still like an inactive one; a maximised
@@ -101,6 +111,9 @@ LRESULT CALLBACK WindowProcedure(HWND target, UINT message, WPARAM wParam, LPARA
     case WM_SIZE:
       FollowSizeState(target, wParam);
       break;
+    case WM_GETDPISCALEDSIZE:
+      TellSizeAtDpi(static_cast<UINT>(wParam), reinterpret_cast<SIZE*>(lParam));
+      return TRUE;
     case WM_DPICHANGED:
       FollowDpiChange(target, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;

@@ -8,8 +8,8 @@ namespace tavolen::platform::win32 {
 // Result: the game window, or nullptr while it is not open.
 HWND GameWindow();
 
-// Gives the window the game's icon in its small and large sizes; FreeWindowIcons destroys them once the
-// window has gone.
+// Gives the window the game's icon in its small and large sizes for the window's dpi (again when the dpi
+// changes); FreeWindowIcons destroys them once the window has gone.
 void SetWindowIcons(HWND window);
 void FreeWindowIcons();
 
