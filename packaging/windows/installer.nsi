@@ -38,6 +38,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 The Tavolen developers"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; The finish page offers to start the game, in the player's folder as the Start-menu entry does.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartGame
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -48,6 +51,12 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 The Tavolen developers"
 
 Function .onInit
   SetShellVarContext current
+FunctionEnd
+
+; Exec starts the program in $OUTDIR.
+Function StartGame
+  SetOutPath "${PLAYER_DIR}"
+  Exec '"$INSTDIR\tavolen.exe"'
 FunctionEnd
 
 Function un.onInit
