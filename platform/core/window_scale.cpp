@@ -11,7 +11,8 @@ int scale = 1;
 
 int FittingScale(int wanted, int areaWidth, int areaHeight) {
   int fitting = wanted;
-  while (fitting > 1 && (kScreenWidth * fitting > areaWidth || kScreenHeight * fitting > areaHeight)) --fitting;
+  while (fitting > 1 && (kScreenWidth * fitting > areaWidth || kScreenHeight * fitting > areaHeight))
+    --fitting;
   return fitting < 1 ? 1 : fitting;
 }
 

@@ -72,8 +72,8 @@ void PaintDibScreen(HDC target, const RECT& area) {
   const int right = std::min((static_cast<int>(area.right) + scale - 1) / scale, kScreenWidth);
   const int bottom = std::min((static_cast<int>(area.bottom) + scale - 1) / scale, kScreenHeight);
   SetStretchBltMode(target, COLORONCOLOR);
-  StretchBlt(target, left * scale, top * scale, (right - left) * scale, (bottom - top) * scale, memoryDc, left,
-             top, right - left, bottom - top, SRCCOPY);
+  StretchBlt(target, left * scale, top * scale, (right - left) * scale, (bottom - top) * scale, memoryDc,
+             left, top, right - left, bottom - top, SRCCOPY);
 }
 
 }  // namespace tavolen::platform::win32

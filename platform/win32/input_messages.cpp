@@ -33,7 +33,8 @@ void HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
 // A mouse button went down or up; the window keeps the mouse while a button is held, so that a
 // release outside it is seen too.
 void HandleButton(HWND window, int bit, bool down, LPARAM lParam) {
-  core::NoteMouseButton(bit, down, core::GamePixel(GET_X_LPARAM(lParam)), core::GamePixel(GET_Y_LPARAM(lParam)));
+  core::NoteMouseButton(bit, down, core::GamePixel(GET_X_LPARAM(lParam)),
+                        core::GamePixel(GET_Y_LPARAM(lParam)));
   if (down) {
     SetCapture(window);
   } else if (((GetKeyState(VK_LBUTTON) | GetKeyState(VK_RBUTTON) | GetKeyState(VK_MBUTTON)) & 0x8000) == 0 &&

@@ -170,8 +170,8 @@ bool OpenWindow(const char* title) {
   // Made hidden on the primary monitor, then sized for that monitor's dpi and shown.
   const RECT work = WorkArea(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
   window = CreateWindowExW(0, kClassName, WideText(title).c_str(), kWindowStyle, work.left, work.top,
-                           core::kScreenWidth, core::kScreenHeight, nullptr, nullptr, GetModuleHandleW(nullptr),
-                           nullptr);
+                           core::kScreenWidth, core::kScreenHeight, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) {
     LogLine("window could not be made (error %lu)", GetLastError());
     return false;

@@ -34,7 +34,8 @@ for case in "96 840x640 1" "192 1680x1280 2"; do
   [[ -n "${SHOTS_DIR:-}" ]] && cp "$WORK/after-$dpi.png" "$SHOTS_DIR/wine_board_${dpi}dpi.png"
   # Sharp: every square of scale x scale screen pixels holds one colour, so shrinking the screenshot by
   # the scale and growing it again by whole pixels gives it back unchanged.
-  convert "$WORK/after-$dpi.png" -sample "$((100 / scale))%" -sample "$((100 * scale))%" "$WORK/resampled-$dpi.png"
+  convert "$WORK/after-$dpi.png" -sample "$((100 / scale))%" -sample "$((100 * scale))%" \
+    "$WORK/resampled-$dpi.png"
   differing=$(compare -metric AE "$WORK/after-$dpi.png" "$WORK/resampled-$dpi.png" null: 2>&1 || true)
   [[ "$differing" == 0 ]] || fail "$dpi dpi: $differing pixels are not whole squares of the scale"
   wmctrl -i -c "$WINDOW"

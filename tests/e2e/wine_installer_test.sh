@@ -22,7 +22,8 @@ wine_folder() {
 
 # Prints a value of the uninstall key, or nothing.
 listed() {
-  "$WINE" reg query "$UNINSTALL_KEY" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print }'
+  "$WINE" reg query "$UNINSTALL_KEY" /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print }'
 }
 
 # Prints the fields of a shell link (.lnk) one a line: target=, arguments=, folder= (the working
@@ -95,29 +96,32 @@ printf '192.0.2.7\r\n' >"$player/IP.dat"
 "$WINE" "$SETUP" /S || fail "the silent install failed"
 [[ $(listed DisplayVersion) == "$version" ]] || fail "Apps lists version $(listed DisplayVersion), not $version"
 [[ $(listed DisplayName) == Tavolen ]] || fail "Apps lists the name $(listed DisplayName)"
-[[ $(listed QuietUninstallString) == *'uninstall.exe" /S' ]] || fail "no quiet uninstall: $(listed QuietUninstallString)"
+[[ $(listed QuietUninstallString) == *'uninstall.exe" /S' ]] ||
+  fail "no quiet uninstall: $(listed QuietUninstallString)"
 [[ ! -e "$programs/older-notes.txt" ]] || fail "the upgrade kept the older version's file"
 [[ $(cat "$player/IP.dat") == $'192.0.2.7\r' ]] || fail "the upgrade did not keep IP.dat"
-diff <(cd "$package" && find . -type f | sort) <(cd "$programs" && find . -type f ! -name uninstall.exe | sort) ||
+diff <(cd "$package" && find . -type f | sort) \
+  <(cd "$programs" && find . -type f ! -name uninstall.exe | sort) ||
   fail "the program folder does not hold what the zip holds"
 diff -r "$package/pictures" "$player/pictures" || fail "the player's folder lacks the pictures"
 
-# The entries: the game in the player's folder, and the computer's levels.
+# The entries: the game in the player's folder, and the computer's levels with their names for the
+# Start menu in the folder's desktop.ini. Each: the shortcut's file name, then its arguments.
 windows_programs=$("$WINE" winepath -w "$programs" 2>/dev/null)
 windows_player=$("$WINE" winepath -w "$player" 2>/dev/null)
-for entry in "Tavolen:" "Tavolen (computer - easy):--computer=easy" "Tavolen (computer - medium):--computer=medium" \
-  "Tavolen (computer - hard):--computer=hard" "Tavolen (computer - expert):--computer=expert"; do
-  link="$menu/${entry%%:*}.lnk"
-  [[ -f "$link" ]] || fail "no Start-menu entry ${entry%%:*}"
-  fields=$(link_fields "$link")
-  grep -qxF "target=$windows_programs\\tavolen.exe" <<<"$fields" || fail "${entry%%:*}: the target is not the game: $fields"
-  grep -qxF "folder=$windows_player" <<<"$fields" || fail "${entry%%:*}: the working folder is not the player's: $fields"
-  if [[ -n "${entry#*:}" ]]; then
-    grep -qxF "arguments=${entry#*:}" <<<"$fields" || fail "${entry%%:*}: the arguments are not ${entry#*:}: $fields"
-  fi
-  level=${entry#*:}
-  [[ -z "$level" ]] || grep -qF "Tavolen (computer: ${level#--computer=})" "$menu/desktop.ini" ||
-    fail "desktop.ini does not name ${entry%%:*}"
+entries=("Tavolen|")
+for level in easy medium hard expert; do entries+=("Tavolen (computer - $level)|--computer=$level"); done
+for entry in "${entries[@]}"; do
+  name=${entry%|*}
+  arguments=${entry#*|}
+  [[ -f "$menu/$name.lnk" ]] || fail "no Start-menu entry $name"
+  fields=$(link_fields "$menu/$name.lnk")
+  grep -qxF "target=$windows_programs\tavolen.exe" <<<"$fields" || fail "$name: the target is not the game: $fields"
+  grep -qxF "folder=$windows_player" <<<"$fields" || fail "$name: the working folder is not the player's: $fields"
+  [[ -z "$arguments" ]] && continue
+  grep -qxF "arguments=$arguments" <<<"$fields" || fail "$name: the arguments are not $arguments: $fields"
+  grep -qF "$name.lnk=Tavolen (computer: ${arguments#--computer=})" "$menu/desktop.ini" ||
+    fail "desktop.ini does not name $name: $(cat "$menu/desktop.ini")"
 done
 
 # The game started from its entry: its window, the title screen with its pictures, Log.txt in the
@@ -125,7 +129,8 @@ done
 (cd "$WORK" && exec "$WINE" start /wait /unix "$menu/Tavolen.lnk") >"$WORK/start.log" 2>&1 &
 GAME_PID=$!
 GAME_PIDS+=("$GAME_PID")
-WINDOW=$(timeout "$WINDOW_WAIT" xdotool search --sync --onlyvisible --name '^Tavolen$' 2>/dev/null | head -n 1) ||
+WINDOW=$(timeout "$WINDOW_WAIT" xdotool search --sync --onlyvisible --name '^Tavolen$' 2>/dev/null |
+  head -n 1) ||
   fail "the entry did not start the game"
 sleep 0.5
 check_game_window "$player"
