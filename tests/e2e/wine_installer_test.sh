@@ -3,8 +3,8 @@
 # silently, the player's IP.dat written, then this version installed over it (the older version's files
 # go, IP.dat stays); the Start-menu entries' targets, arguments and working folders; the game started from
 # its entry (its window, the title screen with its pictures, Log.txt in the player's folder); and the
-# silent uninstall (program files, entries and the Apps listing gone, IP.dat kept). The program's icon
-# resource is checked on the way: every size from 16 to 256 pixels.
+# silent uninstall (program files, entries and the Apps listing gone, IP.dat kept). The program's
+# resources are checked on the way: the icon in every size from 16 to 256 pixels, the version, the manifest.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wine.sh"
 SETUP=${WINDOWS_ZIP%.zip}-setup.exe
@@ -80,6 +80,14 @@ package=$(unzip_game package)
 wrestool -x -t14 "$package/tavolen.exe" -o "$WORK/tavolen.ico" || fail "tavolen.exe holds no icon"
 sizes=$(icotool -l "$WORK/tavolen.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
 [[ "$sizes" == "16 24 32 48 64 128 256 " ]] || fail "the icon's sizes are $sizes"
+# Its version information gives the package's version; its manifest the themed controls, Windows 10 and
+# 11, no elevation and per-monitor DPI awareness.
+wrestool -x --raw -t16 "$package/tavolen.exe" | strings -el | grep -x "$version" >/dev/null ||
+  fail "tavolen.exe's version information lacks $version"
+manifest=$(wrestool -x --raw -t24 "$package/tavolen.exe")
+for part in Microsoft.Windows.Common-Controls '"asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' PerMonitorV2; do
+  grep -qF "$part" <<<"$manifest" || fail "tavolen.exe's manifest lacks $part"
+done
 
 # An older version, with a file this one no longer has.
 older=$WORK/older
