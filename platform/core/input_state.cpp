@@ -75,9 +75,15 @@ void NotePadButton(bool down, bool pressedNow) {
   }
 }
 
-void ReleaseAllKeys() {
+void ReleaseKeysAndButtons() {
   input.keyHeld.fill(false);
   input.osKeyHeld.fill(kUp);
+  input.buttonsHeld = 0;
+}
+
+void NoteButtonsHeld(int bits) {
+  NoteInput();
+  input.buttonsHeld = bits & (1 | kMouseRight | kMouseMiddle);
 }
 
 void DropLatches() {

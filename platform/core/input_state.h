@@ -39,8 +39,14 @@ void NoteMouseMove(int x, int y);
 // A pad button went down (counted as a press when pressedNow) or up.
 void NotePadButton(bool down, bool pressedNow = true);
 
-// The keyboard went to another window, which will see the releases: every key counts as up.
-void ReleaseAllKeys();
+// The keyboard and the mouse went to another window (a focus loss, a message box, a lost mouse capture),
+// which will see the releases: every key and mouse button counts as up. A press already latched still
+// reads as held once.
+void ReleaseKeysAndButtons();
+
+// The OS read the mouse buttons as they are held now (bits as in NoteMouseButton), after a time in which
+// their messages went elsewhere: they count as held or up from now on. Presses are not counted.
+void NoteButtonsHeld(int bits);
 
 // Drops the latched presses that the game did not test.
 void DropLatches();

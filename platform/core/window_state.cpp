@@ -36,7 +36,7 @@ void CloseGameWindow() {
 
 void NoteFocus(bool focused) {
   hasFocus = focused;
-  if (!focused) ReleaseAllKeys();
+  if (!focused) ReleaseKeysAndButtons();
 }
 
 bool WindowHasFocus() {

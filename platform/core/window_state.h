@@ -19,8 +19,8 @@ bool WindowClosed();
 // Records that the window has been closed and takes it off the screen at once.
 void CloseGameWindow();
 
-// The keyboard came to the window (true) or went elsewhere (false: the keys held now are released there,
-// unseen, so every key counts as up).
+// The keyboard came to the window (true) or went elsewhere (false: the keys and buttons held now are
+// released there, unseen, so every one counts as up).
 void NoteFocus(bool focused);
 
 // Result: true while the window is open and has the keyboard focus.

@@ -2,6 +2,8 @@
 // figure. Frames are paced by a high-resolution waitable timer: a plain Sleep rounds up to the system
 // tick (often 15.6 ms), a whole frame.
 #include <windows.h>
+// mmsystem.h builds on windows.h.
+#include <mmsystem.h>
 
 #include "platform/core/os.h"
 
@@ -18,12 +20,16 @@ constexpr std::int64_t kFileTimeOf1970 = 116'444'736'000'000'000;
 HANDLE pacingTimer = nullptr;
 
 // Result: the timer that SleepUntil waits on, made at its first use (high resolution where the system has
-// it, Windows 10 1803 and later).
+// it, Windows 10 1803 and later; else a plain one, with the system tick at 1 ms).
 HANDLE PacingTimer() {
   if (pacingTimer != nullptr) return pacingTimer;
   pacingTimer =
       CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-  if (pacingTimer == nullptr) pacingTimer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+  if (pacingTimer != nullptr) return pacingTimer;
+  // An older system: a plain timer, which wakes on the system tick, so the tick is asked to be 1 ms
+  // for the rest of the run (the system restores it when the process ends).
+  timeBeginPeriod(1);
+  pacingTimer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
   return pacingTimer;
 }
 

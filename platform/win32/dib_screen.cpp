@@ -1,9 +1,12 @@
 // The back screen on the Win32 side: a DIB section, whose pixels the game draws into directly and GDI
-// copies to the window at each present.
+// copies to the window at each present, each pixel as a square of the window's whole scale.
 #include <windows.h>
+
+#include <algorithm>
 
 #include "platform/core/back_screen.h"
 #include "platform/core/os.h"
+#include "platform/core/window_scale.h"
 #include "platform/log.h"
 #include "platform/win32/window.h"
 
@@ -56,8 +59,21 @@ void StopDibScreen() {
 
 void PaintDibScreen(HDC target, const RECT& area) {
   if (memoryDc == nullptr) return;
-  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memoryDc, area.left,
-         area.top, SRCCOPY);
+  const int scale = core::WindowScale();
+  if (scale == 1) {
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memoryDc, area.left,
+           area.top, SRCCOPY);
+    return;
+  }
+  // The game pixels that the area touches, each drawn as a scale x scale square: a whole factor with
+  // COLORONCOLOR copies every pixel, never a blend of two.
+  const int left = static_cast<int>(area.left) / scale;
+  const int top = static_cast<int>(area.top) / scale;
+  const int right = std::min((static_cast<int>(area.right) + scale - 1) / scale, kScreenWidth);
+  const int bottom = std::min((static_cast<int>(area.bottom) + scale - 1) / scale, kScreenHeight);
+  SetStretchBltMode(target, COLORONCOLOR);
+  StretchBlt(target, left * scale, top * scale, (right - left) * scale, (bottom - top) * scale, memoryDc,
+             left, top, right - left, bottom - top, SRCCOPY);
 }
 
 }  // namespace tavolen::platform::win32
@@ -73,7 +89,8 @@ bool ShowBackScreen() {
   if (window == nullptr || win32::memoryDc == nullptr) return false;
   HDC dc = GetDC(window);
   if (dc == nullptr) return false;
-  win32::PaintDibScreen(dc, RECT{0, 0, core::kScreenWidth, core::kScreenHeight});
+  const int scale = core::WindowScale();
+  win32::PaintDibScreen(dc, RECT{0, 0, core::kScreenWidth * scale, core::kScreenHeight * scale});
   ReleaseDC(window, dc);
   // GDI may batch the copy; the next frame is drawn into the same pixels, so it must be done first.
   GdiFlush();

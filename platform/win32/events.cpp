@@ -46,7 +46,9 @@ void WaitForActivity(int timeoutMs) {
   if (core::WindowClosed()) return;
   if (NetworkNewsWaiting() != 0) return;  // gathered outside the pump: no socket would wake the wait
   const bool network = WatchNetwork();
-  const DWORD timeout = static_cast<DWORD>(PadsOpen() ? std::min(timeoutMs, kPadPollMs) : timeoutMs);
+  // Pads are polled only while the game can go on: inactive or minimised, it stands still.
+  const bool polling = PadsOpen() && core::WindowHasFocus();
+  const DWORD timeout = static_cast<DWORD>(polling ? std::min(timeoutMs, kPadPollMs) : timeoutMs);
   // MWMO_INPUTAVAILABLE: messages already queued end the wait too, not only those that come during it.
   MsgWaitForMultipleObjectsEx(network ? 1 : 0, &networkEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }

@@ -1,6 +1,6 @@
 // Game pads, read through the joystick functions of winmm. Only a wait for a key listens to them, so they
 // are looked for each time one begins: a pad plugged in since then is found. Pads are polled, so while
-// one is open the waits wake every few milliseconds to look at it.
+// one is open and the window is active the waits wake every few milliseconds to look at it.
 #pragma once
 
 namespace tavolen::platform::win32 {

@@ -1,21 +1,24 @@
-// The game window: a fixed 840x640 client area with a title bar, a close box and a minimise box, centred
-// on the work area. The program does not declare itself DPI-aware, so on a scaled desktop Windows
-// stretches the window as it does for any such program, and the game still works in 840x640 pixels.
+// The game window: a fixed client area with a title bar, a close box and a minimise box, centred on the
+// work area of its monitor. The client area is the game's 840x640 pixels times the window's whole scale
+// (dpi.h); it can be neither resized nor maximised.
 #include "platform/win32/window.h"
+
+#include <imm.h>
 
 #include <algorithm>
 
 #include "platform/core/back_screen.h"
 #include "platform/core/os.h"
+#include "platform/core/window_scale.h"
 #include "platform/core/window_state.h"
 #include "platform/log.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/wide_text.h"
 
 namespace tavolen::platform::win32 {
 namespace {
 
 constexpr const wchar_t* kClassName = L"TavolenWindow";
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 HWND window = nullptr;
 bool cursorVisible = true;
@@ -27,6 +30,36 @@ int CentredStart(int areaStart, int areaSize, int windowSize, int frameBefore) {
   return std::max(areaStart + (areaSize - windowSize) / 2, areaStart - frameBefore);
 }
 
+// Result: the work area of the monitor.
+RECT WorkArea(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) return info.rcWork;
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+// Gives the window the largest scale that fits the monitor's work area at dpi and its size for that
+// scale. Centred on the work area, or with its top-left corner at *corner (kept on the work area).
+void FitWindow(HWND target, HMONITOR monitor, UINT dpi, const POINT* corner) {
+  const RECT work = WorkArea(monitor);
+  ChooseScale(dpi, work);
+  const int scale = core::WindowScale();
+  const RECT frame = FrameAround(core::kScreenWidth * scale, core::kScreenHeight * scale, dpi);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  int left = CentredStart(work.left, work.right - work.left, width, -frame.left);
+  int top = CentredStart(work.top, work.bottom - work.top, height, -frame.top);
+  if (corner != nullptr) {
+    left = std::max(std::min(corner->x, work.right - width), work.left + frame.left);
+    top = std::max(std::min(corner->y, work.bottom - height), work.top + frame.top);
+  }
+  SetWindowPos(target, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  LogLine("window: %u dpi, scale %d, client area %dx%d", dpi, scale, core::kScreenWidth * scale,
+          core::kScreenHeight * scale);
+}
+
 void Paint(HWND target) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(target, &paint);
@@ -34,12 +67,56 @@ void Paint(HWND target) {
   EndPaint(target, &paint);
 }
 
+// The window moved to a monitor of another dpi (or the dpi changed): a new scale and size for it, at the
+// place Windows suggests.
+void FollowDpiChange(HWND target, UINT dpi, const RECT& suggested) {
+  const POINT corner{suggested.left, suggested.top};
+  FitWindow(target, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), dpi, &corner);
+  SetWindowIcons(target);
+  InvalidateRect(target, nullptr, FALSE);
+}
+
+// Windows asks, before the window goes to a monitor of another dpi, what size it will want there, so
+// that it places the window right: the window at the dpi's whole scale (WM_DPICHANGED then fits it to
+// that monitor's work area).
+void TellSizeAtDpi(UINT dpi, SIZE* size) {
+  const int scale = ScaleOfDpi(dpi);
+  const RECT frame = FrameAround(core::kScreenWidth * scale, core::kScreenHeight * scale, dpi);
+  *size = SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The window's size changed state. A minimised window stands still like an inactive one; a maximised
+// one (a shortcut set to "Maximised", another program) goes back to its fixed size.
+void FollowSizeState(HWND target, WPARAM state) {
+  if (state == SIZE_MINIMIZED) core::NoteFocus(false);
+  if (state == SIZE_RESTORED) core::NoteFocus(GetActiveWindow() == target);
+  // Restored once the maximising is over, not in the middle of it.
+  if (state == SIZE_MAXIMIZED) PostMessageW(target, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+// Result: true when the system command is to be dropped: maximising, and Alt or F10 alone, which would
+// enter the menu bar's modal loop (the window has no menu bar) and stop the game meanwhile. Alt+Space
+// opens the window menu as in every program.
+bool DropsSystemCommand(WPARAM command, LPARAM key) {
+  const WPARAM kind = command & 0xFFF0;
+  return kind == SC_MAXIMIZE || (kind == SC_KEYMENU && key != ' ');
+}
+
 LRESULT CALLBACK WindowProcedure(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleInputMessage(target, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_ACTIVATE:
-      core::NoteFocus(LOWORD(wParam) != WA_INACTIVE);
+      core::NoteFocus(LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0);
       break;  // DefWindowProc gives the activated window the keyboard focus
+    case WM_SIZE:
+      FollowSizeState(target, wParam);
+      break;
+    case WM_GETDPISCALEDSIZE:
+      TellSizeAtDpi(static_cast<UINT>(wParam), reinterpret_cast<SIZE*>(lParam));
+      return TRUE;
+    case WM_DPICHANGED:
+      FollowDpiChange(target, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       // The close box ends the game; the window itself goes at shutdown.
       core::CloseGameWindow();
@@ -54,8 +131,7 @@ LRESULT CALLBACK WindowProcedure(HWND target, UINT message, WPARAM wParam, LPARA
       SetCursor(cursorVisible ? LoadCursorW(nullptr, IDC_ARROW) : nullptr);
       return TRUE;
     case WM_SYSCOMMAND:
-      // Alt or F10 alone would enter the window menu's own modal loop and stop the game meanwhile.
-      if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+      if (DropsSystemCommand(wParam, lParam)) return 0;
       break;
     default:
       break;
@@ -76,19 +152,6 @@ bool RegisterWindowClass() {
   return classRegistered;
 }
 
-// Result: the window's outer rectangle for the client area, centred on the primary monitor's work area.
-RECT WindowPlace() {
-  RECT frame{0, 0, core::kScreenWidth, core::kScreenHeight};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = CentredStart(work.left, work.right - work.left, width, -frame.left);
-  const int top = CentredStart(work.top, work.bottom - work.top, height, -frame.top);
-  return RECT{left, top, left + width, top + height};
-}
-
 }  // namespace
 
 HWND GameWindow() {
@@ -104,14 +167,18 @@ bool OpenWindow(const char* title) {
   CloseWindow();
   cursorVisible = true;
   if (!RegisterWindowClass() || !StartDibScreen()) return false;
-  const RECT place = WindowPlace();
-  window = CreateWindowExW(0, kClassName, WideText(title).c_str(), kStyle, place.left, place.top,
-                           place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+  // Made hidden on the primary monitor, then sized for that monitor's dpi and shown.
+  const RECT work = WorkArea(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+  window = CreateWindowExW(0, kClassName, WideText(title).c_str(), kWindowStyle, work.left, work.top,
+                           core::kScreenWidth, core::kScreenHeight, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) {
     LogLine("window could not be made (error %lu)", GetLastError());
     return false;
   }
+  // Letter keys are the game's: no input method composes text over the window.
+  ImmAssociateContextEx(window, nullptr, 0);
+  FitWindow(window, MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), WindowDpi(window), nullptr);
   SetWindowIcons(window);
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
@@ -124,6 +191,7 @@ void CloseWindow() {
   using namespace win32;
   if (window != nullptr) DestroyWindow(window);
   window = nullptr;
+  core::SetWindowScale(1);
   FreeWindowIcons();
   StopDibScreen();
 }

@@ -1,11 +1,13 @@
-// The game's icon on its window's title bar and in the task bar, made from the icon pixels that the
-// picture generator draws (the same drawing as the installed icon files).
+// The game's icon on its window's title bar and in the task bar: the program's own icon resource, in the
+// sizes the window's dpi asks for (the generator's drawing at 16 to 256 pixels), or where the program has
+// no such resource, the icon pixels that the picture generator draws for the window (the same drawing).
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
 #include "platform/icon_pixels.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/window.h"
 
 namespace tavolen::platform::win32 {
@@ -45,12 +47,23 @@ HICON MakeIcon(const IconPixels& icon) {
   return made;
 }
 
+// Result: the program's icon resource at side x side pixels (the nearest size it holds, scaled), or
+// nullptr when the program has none.
+HICON ResourceIcon(int side) {
+  return static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+}
+
 }  // namespace
 
 void SetWindowIcons(HWND window) {
   FreeWindowIcons();
-  smallIcon = MakeIcon(kIcons[0]);             // 16 pixels: the title bar
-  bigIcon = MakeIcon(kIcons[kIconCount - 1]);  // the largest: the task bar and Alt+Tab
+  // 16 pixels at 96 dpi for the title bar, 32 for the task bar and Alt+Tab; more at a larger dpi.
+  const int dpi = static_cast<int>(WindowDpi(window));
+  smallIcon = ResourceIcon(16 * dpi / 96);
+  bigIcon = ResourceIcon(32 * dpi / 96);
+  if (smallIcon == nullptr) smallIcon = MakeIcon(kIcons[0]);
+  if (bigIcon == nullptr) bigIcon = MakeIcon(kIcons[kIconCount - 1]);
   if (smallIcon != nullptr) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
   if (bigIcon != nullptr) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
 }

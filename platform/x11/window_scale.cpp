@@ -3,14 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/back_screen.h"
-
 namespace tavolen::platform::x11 {
 namespace {
 
 constexpr long kOrdinaryDpi = 96;
-
-int scale = 1;
 
 // Result: the whole number the text holds from its start (leading blanks allowed; anything after the
 // digits, such as ".0", is ignored), or -1 when it holds none or one out of all reason.
@@ -45,26 +41,6 @@ int DesktopScale(const char* resources, const char* gdkScale) {
   const long dpi = XftDpi(resources);
   if (dpi < kOrdinaryDpi || dpi >= kOrdinaryDpi * (kLargestScale + 1)) return 1;
   return static_cast<int>(dpi / kOrdinaryDpi);
-}
-
-int FittingScale(int wanted, int areaWidth, int areaHeight) {
-  int fitting = wanted;
-  while (fitting > 1 &&
-         (core::kScreenWidth * fitting > areaWidth || core::kScreenHeight * fitting > areaHeight))
-    --fitting;
-  return fitting < 1 ? 1 : fitting;
-}
-
-void SetWindowScale(int newScale) {
-  scale = newScale < 1 ? 1 : newScale;
-}
-
-int WindowScale() {
-  return scale;
-}
-
-int GamePixel(int windowPixel) {
-  return windowPixel >= 0 ? windowPixel / scale : -((-windowPixel + scale - 1) / scale);
 }
 
 }  // namespace tavolen::platform::x11

@@ -1,5 +1,5 @@
-// The window layer's parts that need no window: UTF-8 walking, the PNG header check, picture decoding and
-// the pixel copies.
+// The window layer's parts that need no window: UTF-8 walking, the PNG header check, picture decoding,
+// the pixel copies, and the input state through a focus loss.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "platform/core/image.h"
+#include "platform/core/input_state.h"
 #include "platform/core/picture_decoder.h"
 #include "platform/core/png_header.h"
 #include "platform/core/utf8.h"
+#include "platform/core/window_state.h"
+#include "platform/input.h"
 #include "tests/platform/png_writer.h"
 
 namespace tavolen::platform::core {
@@ -246,6 +249,46 @@ TEST(ScaleUpWholeTest, EveryPixelBecomesASquareAndTheStrideIsHonoured) {
                                  target.begin() + static_cast<std::ptrdiff_t>(row * 7 + 7));
     EXPECT_EQ(got, row < 3 ? top : bottom) << "row " << row;
   }
+}
+
+// The click that ends a game opens the play-again box in the same frame. The box takes the window's
+// activation before the button goes up, so the release goes to the box and the window never sees it.
+// Once the box has been answered, passing over legal cells must place nothing: every frame's read of
+// the buttons (after the pump has dropped the latches) finds the left button up.
+TEST(FocusLossTest, AButtonHeldWhenABoxOpensIsUpOnceTheBoxHasBeenAnswered) {
+  constexpr int kCellCentres[][2] = {{84, 79}, {152, 215}, {356, 283}, {560, 487}};
+  ResetInput();
+  NoteFocus(true);
+  NoteMouseButton(kMouseLeft, true, 220, 215);
+  DropLatches();
+  ASSERT_EQ(GetMouseButtons() & kMouseLeft, kMouseLeft) << "the click that opens the box";
+  NoteFocus(false);  // the box is shown
+  NoteFocus(true);   // and answered
+  for (const auto& cell : kCellCentres) {
+    NoteMouseMove(cell[0], cell[1]);
+    DropLatches();
+    EXPECT_EQ(GetMouseButtons(), 0) << "a press over the cell at " << cell[0] << "," << cell[1];
+  }
+  EXPECT_FALSE(AnythingHeld()) << "a wait for a key would wait for a release that never comes";
+}
+
+TEST(FocusLossTest, APressLatchedBeforeTheFocusWentStillReadsOnce) {
+  ResetInput();
+  NoteMouseButton(kMouseLeft, true, 100, 100);
+  NoteFocus(false);
+  EXPECT_EQ(GetMouseButtons(), kMouseLeft) << "the press was real";
+  EXPECT_EQ(GetMouseButtons(), 0);
+}
+
+TEST(FocusLossTest, ButtonsReadFromTheSystemCountAsHeldButNotAsPresses) {
+  ResetInput();
+  const unsigned presses = PressesSoFar();
+  NoteButtonsHeld(kMouseRight);
+  EXPECT_EQ(GetMouseButtons(), kMouseRight);
+  EXPECT_TRUE(AnythingHeld());
+  EXPECT_EQ(PressesSoFar(), presses);
+  NoteButtonsHeld(0);
+  EXPECT_FALSE(AnythingHeld());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Win32 backend's parts that need no window of their own: key messages turned into scan codes and
-// the input state, mouse messages, the single-copy lock, and glyphs rendered by GDI from the font beside
-// the program.
+// the input state, mouse messages, the single-copy lock, glyphs rendered by GDI from the font beside the
+// program, and the window's scale for a dpi and a work area.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,18 +8,22 @@
 
 #include "platform/core/input_state.h"
 #include "platform/core/os.h"
+#include "platform/core/window_scale.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/scan_codes.h"
 #include "platform/win32/window.h"
 
 namespace tavolen::platform::win32 {
 namespace {
 
-// A key message's lParam: the scan code, the extended flag, and for a release the transition bits.
-LPARAM KeyParameter(unsigned scanCode, bool extended, bool down) {
+// A key message's lParam: the scan code, the extended flag, and for a release the transition bits; for a
+// press of a key that was down already (the keyboard's repeat), the previous-state bit.
+LPARAM KeyParameter(unsigned scanCode, bool extended, bool down, bool wasDown = false) {
   unsigned value = 1u | (scanCode << 16) | (extended ? 1u << 24 : 0u);
   if (!down) value |= 3u << 30;
+  if (wasDown) value |= 1u << 30;
   return static_cast<LPARAM>(value);
 }
 
@@ -96,6 +100,77 @@ TEST_F(InputMessageTest, ButtonsAndPointerReachTheGame) {
   GetMousePosition(&x, &y);
   EXPECT_EQ(x, -5);
   EXPECT_EQ(y, -7);
+}
+
+// Enter held through a box: the box took the keyboard, so the key counts as up when the game goes on; the
+// keyboard's repeats of it that come then say the key was down already, and are no new press.
+TEST_F(InputMessageTest, RepeatsOfAKeyHeldThroughAFocusChangeAreNoPresses) {
+  Key(VK_RETURN, 0x1C, false, true);
+  EXPECT_EQ(CheckKey(kKeyEnter), 1) << "the press that opened the box";
+  core::ReleaseKeysAndButtons();  // the keyboard went to the box and came back
+  const unsigned presses = core::PressesSoFar();
+  Send(WM_KEYDOWN, VK_RETURN, KeyParameter(0x1C, false, true, true));
+  EXPECT_EQ(core::PressesSoFar(), presses);
+  EXPECT_EQ(CheckKey(kKeyEnter), 0);
+  EXPECT_FALSE(core::AnythingHeld());
+}
+
+// Another window took the mouse while the left button was held: it sees the release, so the button is up.
+TEST_F(InputMessageTest, LosingTheMouseToAnotherWindowReleasesTheButtons) {
+  const struct {
+    const char* name;
+    UINT message;
+    LPARAM lParam;
+  } kCases[] = {{"capture taken", WM_CAPTURECHANGED, reinterpret_cast<LPARAM>(GetDesktopWindow())},
+                {"mode cancelled", WM_CANCELMODE, 0}};
+  for (const auto& c : kCases) {
+    core::ResetInput();
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 400));
+    EXPECT_EQ(GetMouseButtons(), kMouseLeft) << c.name;
+    Send(c.message, 0, c.lParam);
+    EXPECT_EQ(GetMouseButtons(), 0) << c.name;
+    EXPECT_FALSE(core::AnythingHeld()) << c.name;
+  }
+}
+
+TEST_F(InputMessageTest, PointerPositionsComeBackInGamePixelsAtEveryScale) {
+  const struct {
+    int scale;
+    int windowX;
+    int windowY;
+    int gameX;
+    int gameY;
+  } kCases[] = {{1, 839, 639, 839, 639}, {2, 1679, 1279, 839, 639}, {2, 169, 157, 84, 78}, {3, -1, 5, -1, 1}};
+  for (const auto& c : kCases) {
+    core::SetWindowScale(c.scale);
+    Send(WM_MOUSEMOVE, 0, MAKELPARAM(c.windowX, c.windowY));
+    int x = 0;
+    int y = 0;
+    GetMousePosition(&x, &y);
+    EXPECT_EQ(x, c.gameX) << "scale " << c.scale << " at " << c.windowX;
+    EXPECT_EQ(y, c.gameY) << "scale " << c.scale << " at " << c.windowY;
+  }
+  core::SetWindowScale(1);
+}
+
+// The largest whole scale up to the dpi's at which the window, frame and all, fits the work area: sharp
+// at 125-175 % (scale 1), twice the size at 200 % where there is room, never taller than the work area.
+TEST(WindowScaleTest, TheWholeScaleOfTheDpiThatFitsTheWorkArea) {
+  const struct {
+    UINT dpi;
+    int workWidth;
+    int workHeight;
+    int scale;
+  } kCases[] = {
+      {96, 1920, 1040, 1},  {120, 1920, 1040, 1}, {144, 1920, 1040, 1}, {168, 1920, 1040, 1},
+      {192, 3840, 2080, 2}, {192, 1920, 1040, 1}, {288, 3840, 2080, 3}, {384, 3840, 2080, 3},
+      {192, 1720, 1500, 2}, {192, 1680, 1500, 1}, {96, 800, 600, 1},
+  };
+  for (const auto& c : kCases) {
+    ChooseScale(c.dpi, RECT{0, 0, c.workWidth, c.workHeight});
+    EXPECT_EQ(core::WindowScale(), c.scale) << c.dpi << " dpi on " << c.workWidth << "x" << c.workHeight;
+  }
+  core::SetWindowScale(1);
 }
 
 TEST(SingleCopyTest, ALockHeldElsewhereIsRefusedUntilItGoes) {

@@ -20,7 +20,7 @@ namespace {
 using core::AnythingHeld;
 using core::DropLatches;
 using core::PressesSoFar;
-using core::ReleaseAllKeys;
+using core::ReleaseKeysAndButtons;
 using core::ResetInput;
 
 constexpr unsigned kReturnKeyCode = 36;    // Enter, DirectInput 28
@@ -100,7 +100,7 @@ TEST_F(InputStateTest, AutoRepeatIsNeitherANewPressNorARelease) {
 TEST_F(InputStateTest, TheKeyboardGoingElsewhereReleasesEveryKey) {
   Feed(Key(KeyPress, kReturnKeyCode));
   EXPECT_EQ(CheckKey(kKeyEnter), 1);
-  ReleaseAllKeys();
+  ReleaseKeysAndButtons();
   EXPECT_EQ(CheckKey(kKeyEnter), 0);
   EXPECT_FALSE(AnythingHeld()) << "a wait for a key would otherwise wait for a release it never sees";
   EXPECT_FALSE(IsKeyRepeat(Key(KeyPress, kReturnKeyCode)));
