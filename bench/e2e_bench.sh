@@ -95,14 +95,6 @@ click_cell() {
 
 
 
-# Result: success when the screenshot shows the question box (its title bar's blue covers many pixels).
-question_box_shown() {
-  local share
-  share=$(convert "$1" -alpha off -fill black +opaque '#1F4E8C' -fill white -opaque '#1F4E8C' \
-    -format '%[fx:int(mean*100000)]' info:)
-  ((share > 500))
-}
-
 # Prints the median of the numbers given.
 median() {
   printf '%s\n' "$@" | sort -g |
