@@ -62,10 +62,9 @@ void AskEngine(CellState colour) {
 int TakeEngineMove(CellState colour, int* column, int* row) {
   engine::Move move;
   if (!thinker || thinker->TakeMove(&move) == 0) return 0;
-  if (!question.Is(board, colour)) {
-    question = Question{};  // a move for another position: asked again for this one
-    return 0;
-  }
+  const bool fits = question.Is(board, colour);
+  question = Question{};  // answered: the same position, met again, is asked again
+  if (!fits) return 0;    // a move for another position is thrown away
   *column = move.column;
   *row = move.row;
   return 1;
