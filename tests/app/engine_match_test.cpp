@@ -33,7 +33,8 @@ class EngineMatchTest : public BoardScreenTest {
 
   // Waits (at most 10 s) until the engine has a move ready: it wakes the pump when it has.
   void AwaitAnswer() {
-    for (int i = 0; i < 100'000 && headless::WakeCount() == wakes_; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (headless::WakeCount() == wakes_ && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     ASSERT_NE(headless::WakeCount(), wakes_) << "the engine never answered";
@@ -279,7 +280,8 @@ TEST(EngineRealPlayerTest, AGameAgainstTheEasyLevelIsPlayedWithItsOwnLegalMoves)
     return buttons == platform::Buttons::Ok ? platform::kIdOk : platform::kIdNo;  // one game
   };
   int computerMoves = 0;
-  for (int frame = 0; frame < 20'000; ++frame) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
     headless::Input().mouseButtons = 0;
     const int turn = match.TurnCounter;
     const engine::Move mine = FirstLegalMove(board.cells, ColourOfTurn(turn));
@@ -289,7 +291,8 @@ TEST(EngineRealPlayerTest, AGameAgainstTheEasyLevelIsPlayedWithItsOwnLegalMoves)
       headless::Input().mouseY = 79 + 68 * mine.row;
     }
     if (RunFrame() == 0) break;
-    if (ColourOfTurn(turn) == White && match.TurnCounter != turn && board.At(match.LastMove.column, match.LastMove.row) == White) {
+    const CellPosition last = match.LastMove;
+    if (ColourOfTurn(turn) == White && match.TurnCounter != turn && board.At(last.column, last.row) == White) {
       ++computerMoves;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -29,7 +29,8 @@ Cells Opening() {
 // Result: 1 with *move once the thinker has a move (polled for at most 10 s, as the game polls once a
 // frame), else 0.
 int AwaitMove(Thinker& thinker, Move* move) {
-  for (int i = 0; i < 100'000; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
     if (thinker.TakeMove(move) != 0) return 1;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
