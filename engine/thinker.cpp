@@ -45,13 +45,6 @@ int Thinker::TakeMove(Move* move) {
   return 1;
 }
 
-void Thinker::Forget() {
-  std::lock_guard<std::mutex> held(lock_);
-  taken_ = ++latest_;  // nothing new to take up: the worker goes back to waiting
-  answered_ = false;
-  stop_ = true;
-}
-
 // The worker: takes up the latest question, searches without the lock, and hands the move over only
 // when no newer question came meanwhile.
 void Thinker::Work() {
@@ -69,7 +62,9 @@ void Thinker::Work() {
     if (question != latest_ || quit_) continue;
     move_ = move;
     answered_ = true;
+    held.unlock();
     if (ready_ != nullptr) ready_();
+    held.lock();
   }
 }
 

@@ -41,9 +41,6 @@ class Thinker {
   // 0 while the search goes on or when nothing was asked.
   int TakeMove(Move* move);
 
-  // Stops the search under way and forgets its move; the worker waits for the next Think.
-  void Forget();
-
  private:
   void Work();
 

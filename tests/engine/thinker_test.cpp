@@ -76,20 +76,6 @@ TEST_F(ThinkerTest, ANewQuestionStopsTheSearchUnderWayAndOnlyItsMoveCounts) {
   EXPECT_EQ(readyCalls, 1) << "the stopped search's move is never reported";
 }
 
-TEST_F(ThinkerTest, ForgetThrowsTheMoveAwayAndTheThinkerGoesOn) {
-  StandInPlayer player(true);
-  Thinker thinker(player.Chooser(), CountReady);
-  thinker.Think(Opening(), 1);
-  ASSERT_TRUE(player.AwaitSearches(1));
-  thinker.Forget();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  Move move;
-  EXPECT_EQ(thinker.TakeMove(&move), 0);
-  thinker.Think(Opening(), 1);
-  ASSERT_EQ(AwaitMove(thinker, &move), 1);
-  EXPECT_TRUE((move == Move{2, 3}));
-}
-
 TEST_F(ThinkerTest, EndingStopsASearchThatWouldNeverEndByItself) {
   StandInPlayer player;  // the gate stays shut: only stop ends the search
   {
