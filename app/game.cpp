@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/engine_opponent.h"
 #include "app/game_state.h"
 #include "app/image_set.h"
 #include "app/match_loop.h"
@@ -7,6 +8,7 @@
 #include "net/network_match.h"
 #include "platform/draw.h"
 #include "platform/kit.h"
+#include "platform/log.h"
 #include "rules/candidates.h"
 
 namespace tavolen {
@@ -17,6 +19,7 @@ ImageSet images;
 platform::Colour whiteText = 0;
 
 void ResetGameState() {
+  StopEngineOpponent();
   modes = ModeFlags{};
   match = MatchState{};
   images = ImageSet{};
@@ -54,11 +57,26 @@ void ShutDown() {
 
 }  // namespace
 
-int RunGame() {
+namespace {
+
+// The engine's player and thread are made only for a match against the computer at an engine level.
+void PlayTheMatch(const ComputerStrength& computer) {
+  if (modes.ComEnabled == 1 && computer.engine) StartEngineOpponent(computer.level);
+  RunMatchLoop();
+  if (EngineOpponentActive() == 0) return;
+  const long long microseconds = StopEngineOpponent();
+  platform::LogLine("the computer's search stopped and its thread ended in %.3f ms",
+                    static_cast<double>(microseconds) / 1000.0);
+}
+
+}  // namespace
+
+int RunGame(const ComputerStrength& computer) {
   if (StartUp() != 0) return -1;
+  if (computer.named) platform::LogLine("computer: %s", NameOfStrength(computer));
   while (TitleMenu() != 0) {
   }
-  RunMatchLoop();
+  PlayTheMatch(computer);
   ShutDown();
   return 0;
 }

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "app/board_screen.h"
+#include "app/engine_opponent.h"
 #include "app/game_state.h"
 #include "net/network_match.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/log.h"
 #include "platform/question.h"
 #include "rules/candidates.h"
 #include "rules/computer.h"
@@ -49,9 +51,14 @@ void PlaceDisc(int column, int row) {
 }
 
 // In a network match a click may only play the local colour: the remote colour's moves come from the
-// peer, also on the server's first turns, after a pass and after a new game.
+// peer, also on the server's first turns, after a pass and after a new game. Against the engine a click
+// may not play the computer's colour either: its move comes from the search. (The random player keeps
+// the click open on its turn, as it always was.)
 void OpenInputForLocalTurn() {
   if (modes.NetRole != 0) match.InputOpen = ColourToMove() != modes.NetRole ? 1 : 0;
+  if (modes.ComEnabled == 1 && EngineOpponentActive() != 0) {
+    match.InputOpen = ColourToMove() != modes.ComColor ? 1 : 0;
+  }
 }
 
 void SendLocalMove(int column, int row) {
@@ -80,18 +87,61 @@ void HandleLocalClick() {
   SendLocalMove(column, row);
 }
 
+void PlayComputerMove(int column, int row) {
+  match.LastMove = CellPosition{column, row};
+  ExecuteMove(column, row, match.TurnCounter);
+  PlaceDisc(column, row);
+  ClearCandidates();
+}
+
+// Result: 1 when (column, row) is in the CandidateList: a legal move of the side to move, found by the
+// hint scans of this position.
+int Listed(int column, int row) {
+  for (int i = 0; i < candidates.count; ++i) {
+    const auto entry = static_cast<unsigned>(i);
+    if (candidates.column[entry] == column && candidates.row[entry] == row) return 1;
+  }
+  return 0;
+}
+
+// Result: 1 when the engine's move for this position was ready and has been played, else 0. A move that
+// is not legal here is never played: the random player's choice stands in for it.
+int PlayEngineMove() {
+  int column = -1;
+  int row = -1;
+  if (TakeEngineMove(ColourToMove(), &column, &row) == 0) return 0;
+  if (Listed(column, row) == 0) {
+    platform::LogLine("the engine's move (%d, %d) is not legal here; a random legal move is played instead",
+                      column, row);
+    const auto index = static_cast<unsigned>(ChooseComputerMove());
+    column = candidates.column[index];
+    row = candidates.row[index];
+  }
+  PlayComputerMove(column, row);
+  return 1;
+}
+
+// Against the engine: its search is asked for as soon as the computer's colour is to move (also in the
+// frame of the person's move), and its move is played at the first computer-move point after it is
+// ready at which the random player could have moved: never in the first frame, nor in the frame of the
+// person's move.
+void EngineMovePoint() {
+  if (modes.ComEnabled != 1 || modes.ComColor != ColourToMove()) return;
+  if (match.ComMayMove == 1 && match.MovesFound != 0 && PlayEngineMove() != 0) return;
+  AskEngine(ColourToMove());
+}
+
 void ComputerMovePoint() {
+  if (EngineOpponentActive() != 0) {
+    EngineMovePoint();
+    return;
+  }
   if (modes.ComEnabled != 1 || match.MovesFound == 0 || modes.ComColor != ColourToMove() ||
       match.ComMayMove != 1) {
     return;
   }
   const auto index = static_cast<unsigned>(ChooseComputerMove());
-  const int column = candidates.column[index];
-  const int row = candidates.row[index];
-  match.LastMove = CellPosition{column, row};
-  ExecuteMove(column, row, match.TurnCounter);
-  PlaceDisc(column, row);
-  ClearCandidates();
+  PlayComputerMove(candidates.column[index], candidates.row[index]);
 }
 
 void NetworkReceivePoint() {

@@ -6,12 +6,13 @@
 # notice). Each figure is the median of RUNS runs. Prints one FIGURE line per figure, like the other
 # benchmarks.
 #   bench/e2e_bench.sh BUILD_DIR [RUNS [FIGURE...]]
-#     FIGURE: start-up idle rss pacing pacing-scale-2 quit (default: all); pacing-scale-2 runs the pacing
-#     on a 1920x1440 display whose Xft.dpi of 192 asks for a window twice the size.
-# BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench,quit_probe}; PICTURES may name
-# the pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working folder with
-# screenshots. The quit figures need the game's port 50091 free (run them in a network namespace of
-# their own, `unshare -n`, where others may be using it).
+#     FIGURE: start-up idle rss pacing pacing-scale-2 quit thinker (default: all); pacing-scale-2 runs the
+#     pacing on a 1920x1440 display whose Xft.dpi of 192 asks for a window twice the size; thinker runs
+#     thinker_bench (the engine's worker thread and the pump's wake-up in the real window).
+# BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench,quit_probe,thinker_bench};
+# PICTURES may name the pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working
+# folder with screenshots. The quit figures need the game's port 50091 free (run them in a network
+# namespace of their own, `unshare -n`, where others may be using it).
 # GAME=/usr/games/tavolen measures the installed game instead: its launcher makes the working folder the
 # game's own folder (through XDG_DATA_HOME) and links the installed pictures there itself.
 # GAME_COMMAND runs another build of the game (e.g. "/usr/lib/wine/wine64 /path/tavolen.exe"); then
@@ -21,7 +22,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-7}
 shift $(($# < 2 ? $# : 2))
-wanted=" ${*:-start-up idle rss pacing pacing-scale-2 quit} "
+wanted=" ${*:-start-up idle rss pacing pacing-scale-2 quit thinker} "
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
 pictures=${PICTURES:-$root/pictures}
@@ -94,14 +95,6 @@ click_cell() {
 }
 
 
-
-# Result: success when the screenshot shows the question box (its title bar's blue covers many pixels).
-question_box_shown() {
-  local share
-  share=$(convert "$1" -alpha off -fill black +opaque '#1F4E8C' -fill white -opaque '#1F4E8C' \
-    -format '%[fx:int(mean*100000)]' info:)
-  ((share > 500))
-}
 
 # Prints the median of the numbers given.
 median() {
@@ -181,6 +174,17 @@ measure_peak_rss() {
   stop_game
   question_box_shown "$work/end-$1.png" || note "peak RSS: game $1 did not reach the play-again box"
   echo "$peak"
+}
+
+# One thinker_bench run in the game's folder, its window given the focus; prints its FIGURE lines.
+report_thinker() {
+  (cd "$work/game" && exec "$build/bench/thinker_bench") >"$work/thinker.log" 2>&1 &
+  local pid=$! thinker_window
+  thinker_window=$(timeout 10 xdotool search --sync --pid "$pid" 2>/dev/null | head -n 1) || true
+  [[ -n "$thinker_window" ]] && xdotool windowfocus "$thinker_window" 2>/dev/null || true
+  wait "$pid" || { note "thinker_bench failed: $(cat "$work/thinker.log")"; return 1; }
+  grep -v '^FIGURE' "$work/thinker.log" >&2 || true
+  grep '^FIGURE' "$work/thinker.log"
 }
 
 # One pacer_bench run, its figures' names marked with the label given (if any); prints its FIGURE lines.
@@ -298,6 +302,7 @@ main() {
   [[ "$wanted" == *" pacing "* ]] && report_pacing
   [[ "$wanted" == *" pacing-scale-2 "* ]] && report_scaled_pacing
   [[ "$wanted" == *" quit "* ]] && report_quit
+  [[ "$wanted" == *" thinker "* ]] && report_thinker
   return 0
 }
 

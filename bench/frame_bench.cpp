@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/engine_opponent.h"
 #include "app/game_state.h"
 #include "app/match_loop.h"
 #include "bench/allocation_counter.h"
@@ -22,6 +23,7 @@ struct Scenario {
   int computerPlaysWhite;  // 0: two people at the mouse; 1: the mouse plays Black against the computer
   int frames;
   std::uint32_t seed;
+  bool engine = false;  // the computer plays at the engine's level easy, on its worker thread
 };
 
 struct FrameRun {
@@ -78,6 +80,7 @@ void Play(const Scenario& scenario, FrameRun& run) {
   OpenBoardScreen();
   modes.ComEnabled = scenario.computerPlaysWhite;
   modes.ComColor = White;
+  if (scenario.engine) StartEngineOpponent(engine::Level::Easy);  // its player's memory, before the frames
   AnswerQuestionsToPlayOn(&run.tally);
   run.microseconds.assign(static_cast<unsigned>(scenario.frames), 0.0);
   Random random(scenario.seed);
@@ -91,6 +94,7 @@ void Play(const Scenario& scenario, FrameRun& run) {
     if (TimeOneFrame(run, frame) == 0) break;
   }
   run.microseconds.resize(static_cast<unsigned>(run.framesRun));
+  StopEngineOpponent();
 }
 
 void Report(const Scenario& scenario, const FrameRun& run) {
@@ -147,6 +151,7 @@ int main() {
   const Scenario scenarios[] = {
       {"two players", 0, 60'000, 7},
       {"against the computer", 1, 30'000, 11},
+      {"against the engine, level easy", 1, 30'000, 13, true},
   };
   for (const Scenario& scenario : scenarios) {
     FrameRun run;

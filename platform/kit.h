@@ -28,6 +28,11 @@ void ShowMouseCursor(int visible);
 // Result: 0 while the program may go on; nonzero from the moment the window has been closed, for good.
 int ProcessMessage();
 
+// Ends the pump's current or next sleep at once, so that the game draws its next frame without waiting
+// for an input event. Safe to call from any thread: a helper thread calls it when it has an answer for
+// the game.
+void WakePump();
+
 // Closes every network connection, releases pictures, fonts and input, and destroys the window.
 void ShutdownKit();
 

@@ -18,6 +18,8 @@ extern CandidateList candidates;
 // Appends (column, row); an append to a full list is dropped. The computer chooses only from a list that
 // the move before emptied and this frame's scan refilled (at the very start of the first game, two scans of
 // Black's four opening moves), which never reaches 64 entries, so every legal move keeps the same chance.
+// Against an engine level the scans of the frames in which it thinks fill the list up; every entry is
+// still a legal move of the position, against which the engine's move is checked.
 void AppendCandidate(int column, int row);
 
 // Sets both arrays and the count to 0.

@@ -45,9 +45,13 @@ bool ShowBackScreen();
 
 // --- Events
 
-// Returns at once when window events, pad input, a quit request or news of the network (NetworkNewsWaiting in
-// platform/tcp.h) are already there; otherwise sleeps until one of them comes or timeoutMs have passed.
+// Returns at once when window events, pad input, a quit request, a wake (WakeWaits) or news of the network
+// (NetworkNewsWaiting in platform/tcp.h) are already there; otherwise sleeps until one of them comes or
+// timeoutMs have passed.
 void WaitForActivity(int timeoutMs);
+// Makes the current or next WaitForActivity return at once. Safe from any thread; wakes that come while
+// nobody waits count as one.
+void WakeWaits();
 // Takes every queued window event: input goes to input_state.h, focus and close requests to
 // window_state.h. Key repeats of a held key are left out.
 void TakeEvents();

@@ -56,4 +56,8 @@ int ProcessMessage() {
   return WindowClosed() ? 1 : 0;
 }
 
+void WakePump() {
+  os::WakeWaits();
+}
+
 }  // namespace tavolen::platform

@@ -73,4 +73,7 @@ const std::vector<Question>& Questions();
 // Result: the calls to WaitForKey so far.
 int WaitForKeyCount();
 
+// Result: the calls to WakePump so far, from any thread (Reset does not forget them).
+int WakeCount();
+
 }  // namespace tavolen::platform::headless

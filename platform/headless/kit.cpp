@@ -1,5 +1,6 @@
 // Life cycle, input and questions of the headless backend.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/headless/state.h"
@@ -10,6 +11,14 @@
 
 namespace tavolen::platform {
 namespace headless {
+
+namespace {
+
+std::atomic<int> wakes{0};
+
+}  // namespace
+
+int WakeCount() { return wakes.load(); }
 
 BackendState& State() {
   static BackendState state;
@@ -75,6 +84,9 @@ int ProcessMessage() {
   ServiceNetwork();
   return State().windowClosed ? 1 : 0;
 }
+
+// The headless pump never sleeps; a wake is only counted.
+void WakePump() { headless::wakes.fetch_add(1); }
 
 void ShutdownKit() {
   State().kitCalls.emplace_back("ShutdownKit");

@@ -1,5 +1,5 @@
 // The window's messages, and sleeping until something happens: a message for the window, traffic on one
-// of the game's sockets, or a pad to look at.
+// of the game's sockets, a pad to look at, or a wake from another thread.
 #include <windows.h>
 #include <winsock2.h>
 
@@ -36,6 +36,13 @@ bool WatchNetwork() {
   return true;
 }
 
+// Result: the auto-reset event that WakeWaits sets. Made at the first call and kept until the process
+// ends, so a late wake from another thread never sets a closed handle.
+HANDLE WakeEvent() {
+  static const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  return event;
+}
+
 }  // namespace
 }  // namespace tavolen::platform::win32
 
@@ -48,9 +55,17 @@ void WaitForActivity(int timeoutMs) {
   const bool network = WatchNetwork();
   // Pads are polled only while the game can go on: inactive or minimised, it stands still.
   const bool polling = PadsOpen() && core::WindowHasFocus();
+  std::array<HANDLE, 2> handles{};
+  DWORD count = 0;
+  if (WakeEvent() != nullptr) handles[count++] = WakeEvent();
+  if (network) handles[count++] = networkEvent;
   const DWORD timeout = static_cast<DWORD>(polling ? std::min(timeoutMs, kPadPollMs) : timeoutMs);
   // MWMO_INPUTAVAILABLE: messages already queued end the wait too, not only those that come during it.
-  MsgWaitForMultipleObjectsEx(network ? 1 : 0, &networkEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  MsgWaitForMultipleObjectsEx(count, handles.data(), timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void WakeWaits() {
+  SetEvent(win32::WakeEvent());
 }
 
 void TakeEvents() {

@@ -1,5 +1,5 @@
-// Sleeping until something happens: input from the display server, a pad, network traffic or a quit
-// signal.
+// Sleeping until something happens: input from the display server, a pad, network traffic, a quit
+// signal or a wake from another thread.
 #include <poll.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "platform/tcp.h"
 #include "platform/x11/display.h"
 #include "platform/x11/pads.h"
+#include "platform/x11/pump_wake.h"
 #include "platform/x11/quit_signals.h"
 
 namespace tavolen::platform::x11 {
@@ -16,9 +17,9 @@ namespace {
 
 constexpr int kMostNetworkSockets = 32;
 
-// Everything a wait watches: the display, the quit signal, the pads and the network.
+// Everything a wait watches: the display, the quit signal, the wake, the pads and the network.
 struct Watched {
-  std::array<pollfd, 2 + kMostPads + kMostNetworkSockets> fds{};
+  std::array<pollfd, 3 + kMostPads + kMostNetworkSockets> fds{};
   nfds_t count = 0;
 
   void Add(int fd) {
@@ -47,11 +48,13 @@ void WaitForActivity(int timeoutMs) {
   Watched watched;
   watched.Add(ConnectionNumber(display));
   watched.Add(QuitSignalDescriptor());
+  watched.Add(PumpWakeDescriptor());
   std::array<int, kMostPads> pads{};
   const int padCount = PadDescriptors(pads.data(), kMostPads);
   for (int i = 0; i < padCount; ++i) watched.Add(pads[static_cast<std::size_t>(i)]);
   AddNetwork(watched);
   poll(watched.fds.data(), watched.count, timeoutMs);
+  TakePumpWake();
 }
 
 }  // namespace tavolen::platform::os

@@ -49,3 +49,12 @@ choose_two_players() {
 brightness() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.intensity)]" info:
 }
+
+# Result: success when the screenshot shows the in-window question box (its title bar's blue covers
+# many pixels).
+question_box_shown() {
+  local share
+  share=$(convert "$1" -alpha off -fill black +opaque '#1F4E8C' -fill white -opaque '#1F4E8C' \
+    -format '%[fx:int(mean*100000)]' info:)
+  ((share > 500))
+}
