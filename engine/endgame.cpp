@@ -1,0 +1,196 @@
+#include "engine/endgame.h"
+
+#include "engine/evaluation.h"
+#include "engine/midgame.h"
+
+namespace tavolen::engine {
+
+namespace {
+
+// Positions with at least this many empty cells keep their bounds in the table.
+constexpr int kHashedEmpties = 9;
+// Positions with at least this many empty cells order their moves by the opponent's replies; below it, by
+// the parity of the board's quadrants alone.
+constexpr int kSortedEmpties = 7;
+// Positions with at least this many empty cells order their moves by a shallow midgame search; below it,
+// by the opponent's replies.
+constexpr int kEvaluatedEmpties = 12;
+
+constexpr Bits kQuadrants[4] = {0x000000000f0f0f0fULL, 0x00000000f0f0f0f0ULL, 0x0f0f0f0f00000000ULL,
+                                0xf0f0f0f000000000ULL};
+
+// Result: the empty cells that lie in a quadrant holding an odd number of empty cells.
+Bits OddQuadrants(Bits empty) {
+  Bits odd = 0;
+  for (const Bits quadrant : kQuadrants) {
+    if (Count(empty & quadrant) % 2 == 1) odd |= quadrant;
+  }
+  return odd & empty;
+}
+
+// Result: the ordering key of an endgame move: fewest replies first, then corners, then odd regions.
+int FastestFirstKey(const ScoredMove& move, Bits odd) {
+  const Position& child = move.child;
+  const Bits cellBit = Bits{1} << move.cell;
+  int key = -16 * Count(LegalMoves(child.mover, child.opponent));
+  if (cellBit & kCorners) key += 8;
+  if (cellBit & odd) key += 4;
+  return key;
+}
+
+}  // namespace
+
+Solution EndgameSolver::SolveRoot(const Position& position, bool winLossDrawOnly, int preferred) {
+  table_.NextSearch();
+  const Bits moves = LegalMoves(position.mover, position.opponent);
+  if (moves == 0) {
+    const int score = Solve(position, -65, 65);
+    return Solution{-1, score, !control_.Aborted()};
+  }
+  MoveList list;
+  ListMoves(position, moves, &list);
+  const Bits odd = OddQuadrants(position.Empty());
+  for (int i = 0; i < list.count; ++i) list.move[i].key = FastestFirstKey(list.move[i], odd);
+  SortMoves(&list);
+  if (preferred >= 0) PutFirst(&list, preferred);
+  // Win, loss or draw first: a null window around zero is quicker than the whole range.
+  Solution sign = SolveWindow(&list, -1, 1);
+  if (winLossDrawOnly) sign.score = sign.score > 0 ? 1 : sign.score < 0 ? -1 : 0;
+  if (winLossDrawOnly || !sign.exact || sign.score == 0) return sign;
+  if (sign.score > 0) return SolveWindow(&list, 0, 65);
+  return SolveWindow(&list, -65, 0);
+}
+
+Solution EndgameSolver::SolveWindow(MoveList* list, int alpha, int beta) {
+  Solution best{list->move[0].cell, -65, false};
+  for (int i = 0; i < list->count; ++i) {
+    const Position& child = list->move[i].child;
+    int score;
+    if (i == 0) {
+      score = -Solve(child, -beta, -alpha);
+    } else {
+      score = -Solve(child, -alpha - 1, -alpha);
+      if (score > alpha && score < beta && !control_.Aborted()) score = -Solve(child, -beta, -alpha);
+    }
+    if (control_.Aborted()) return best;
+    if (score > best.score) {
+      best.score = score;
+      best.move = list->move[i].cell;
+      PutFirst(list, best.move);
+    }
+    if (score > alpha) alpha = score;
+    if (alpha >= beta) break;
+  }
+  best.exact = true;
+  return best;
+}
+
+void EndgameSolver::OrderBySearch(MoveList* list, int depth) {
+  MidgameSearch search(orderingTable_, control_);
+  for (int i = 0; i < list->count; ++i) {
+    ScoredMove& move = list->move[i];
+    move.key = -search.Search(move.child, depth - 1, -kInfinity, kInfinity) - 
+               200 * Count(LegalMoves(move.child.mover, move.child.opponent));
+  }
+}
+
+int EndgameSolver::Solve(const Position& position, int alpha, int beta) {
+  if (control_.CountNodeAndCheck()) return 0;
+  const int empties = position.EmptyCount();
+  if (empties == 1) return SolveLastEmpty(position);
+  if (empties < kSortedEmpties) return SolveShallow(position, alpha, beta);
+  const Bits moves = LegalMoves(position.mover, position.opponent);
+  if (moves == 0) return SolvePassed(position, alpha, beta);
+  return SolveSorted(position, moves, alpha, beta);
+}
+
+int EndgameSolver::SolvePassed(const Position& position, int alpha, int beta) {
+  if (LegalMoves(position.opponent, position.mover) == 0) return FinalScore(position);
+  return -Solve(position.Passed(), -beta, -alpha);
+}
+
+int EndgameSolver::SolveLastEmpty(const Position& position) {
+  const int cell = LowestCell(position.Empty());
+  const Bits flips = Flips(position.mover, position.opponent, cell);
+  if (flips != 0) return FinalScore(position.Played(cell, flips).Passed());
+  const Bits replies = Flips(position.opponent, position.mover, cell);
+  if (replies != 0) return FinalScore(position.Passed().Played(cell, replies));
+  return FinalScore(position);
+}
+
+int EndgameSolver::SolveShallow(const Position& position, int alpha, int beta) {
+  const Bits empty = position.Empty();
+  const Bits moves = LegalMoves(position.mover, position.opponent);
+  if (moves == 0) return SolvePassed(position, alpha, beta);
+  const Bits odd = OddQuadrants(empty);
+  int best = -65;
+  // Moves into odd quadrants first, then the rest.
+  for (const Bits group : {moves & odd, moves & ~odd}) {
+    for (Bits left = group; left != 0; left &= left - 1) {
+      const int cell = LowestCell(left);
+      const Position child = position.Played(cell, Flips(position.mover, position.opponent, cell));
+      const int score = -Solve(child, -beta, -alpha);
+      if (control_.Aborted()) return 0;
+      if (score > best) {
+        best = score;
+        if (score > alpha) alpha = score;
+        if (alpha >= beta) return best;
+      }
+    }
+  }
+  return best;
+}
+
+int EndgameSolver::SolveSorted(const Position& position, Bits moves, int alpha, int beta) {
+  const int empties = position.EmptyCount();
+  const bool hashed = empties >= kHashedEmpties;
+  int hashMove = -1;
+  if (hashed) {
+    if (const HashEntry* entry = table_.Find(position)) {
+      hashMove = entry->move;
+      if (entry->lower >= beta) return entry->lower;
+      if (entry->upper <= alpha) return entry->upper;
+      if (entry->lower > alpha) alpha = entry->lower;
+      if (entry->upper < beta) beta = entry->upper;
+      if (alpha >= beta) return alpha;
+    }
+  }
+  const int originalAlpha = alpha;
+  MoveList list;
+  ListMoves(position, moves, &list);
+  const Bits odd = OddQuadrants(position.Empty());
+  if (empties >= kEvaluatedEmpties) {
+    OrderBySearch(&list, empties >= 18 ? 2 : 1);
+  } else {
+    for (int i = 0; i < list.count; ++i) list.move[i].key = FastestFirstKey(list.move[i], odd);
+  }
+  SortMoves(&list);
+  if (hashMove >= 0) PutFirst(&list, hashMove);
+  int best = -65;
+  int bestMove = -1;
+  for (int i = 0; i < list.count; ++i) {
+    const Position& child = list.move[i].child;
+    int score;
+    if (i == 0) {
+      score = -Solve(child, -beta, -alpha);
+    } else {
+      score = -Solve(child, -alpha - 1, -alpha);
+      if (score > alpha && score < beta) score = -Solve(child, -beta, -alpha);
+    }
+    if (control_.Aborted()) return 0;
+    if (score > best) {
+      best = score;
+      bestMove = list.move[i].cell;
+    }
+    if (score > alpha) alpha = score;
+    if (alpha >= beta) break;
+  }
+  if (hashed) {
+    const int lower = best > originalAlpha ? best : -64;
+    const int upper = best < beta ? best : 64;
+    table_.Store(position, empties, lower, upper, bestMove);
+  }
+  return best;
+}
+
+}  // namespace tavolen::engine
