@@ -58,7 +58,8 @@ constexpr Bits LegalMoves(Bits own, Bits other) {
          MovesInDirection<7>(own, other, empty) | MovesInDirection<-7>(own, other, empty);
 }
 
-// Result: the discs of other that a disc of own placed on move turns over in one direction.
+// Result: the discs of other that a disc of own placed on move turns over in one direction: the run of
+// other's discs from the move's neighbour on, when a disc of own ends it.
 template <int kStep>
 constexpr Bits FlipsInDirection(Bits own, Bits other, Bits move) {
   Bits line = 0;

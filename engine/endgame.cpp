@@ -2,6 +2,7 @@
 
 #include "engine/evaluation.h"
 #include "engine/midgame.h"
+#include "engine/stability.h"
 
 namespace tavolen::engine {
 
@@ -15,6 +16,8 @@ constexpr int kSortedEmpties = 7;
 // Positions with at least this many empty cells order their moves by a shallow midgame search; below it,
 // by the opponent's replies.
 constexpr int kEvaluatedEmpties = 12;
+// Windows with alpha at least this look for a cutoff by the opponent's stable discs.
+constexpr int kStabilityCutoffAlpha = 8;
 
 constexpr Bits kQuadrants[4] = {0x000000000f0f0f0fULL, 0x00000000f0f0f0f0ULL, 0x0f0f0f0f00000000ULL,
                                 0xf0f0f0f000000000ULL};
@@ -98,6 +101,7 @@ int EndgameSolver::Solve(const Position& position, int alpha, int beta) {
   if (control_.CountNodeAndCheck()) return 0;
   const int empties = position.EmptyCount();
   if (empties == 1) return SolveLastEmpty(position);
+  if (empties == 2) return SolveLastTwo(position, alpha, beta);
   if (empties < kSortedEmpties) return SolveShallow(position, alpha, beta);
   const Bits moves = LegalMoves(position.mover, position.opponent);
   if (moves == 0) return SolvePassed(position, alpha, beta);
@@ -110,27 +114,45 @@ int EndgameSolver::SolvePassed(const Position& position, int alpha, int beta) {
 }
 
 int EndgameSolver::SolveLastEmpty(const Position& position) {
+  // 63 discs on the board: the result follows from the mover's count and the discs turned.
   const int cell = LowestCell(position.Empty());
+  const int mover = Count(position.mover);
   const Bits flips = Flips(position.mover, position.opponent, cell);
-  if (flips != 0) return FinalScore(position.Played(cell, flips).Passed());
+  if (flips != 0) return 2 * (mover + Count(flips)) - 62;
   const Bits replies = Flips(position.opponent, position.mover, cell);
-  if (replies != 0) return FinalScore(position.Passed().Played(cell, replies));
-  return FinalScore(position);
+  if (replies != 0) return 2 * (mover - Count(replies)) - 64;
+  return mover > 31 ? 2 * mover - 62 : 2 * mover - 64;
+}
+
+int EndgameSolver::SolveLastTwo(const Position& position, int alpha, int beta) {
+  const Bits empty = position.Empty();
+  const int first = LowestCell(empty);
+  const int second = LowestCell(empty & (empty - 1));
+  int best = -65;
+  for (const int cell : {first, second}) {
+    const Bits flips = Flips(position.mover, position.opponent, cell);
+    if (flips == 0) continue;
+    control_.CountNodeAndCheck();
+    const int score = -SolveLastEmpty(position.Played(cell, flips));
+    if (score > best) best = score;
+    if (best >= beta) return best;
+  }
+  if (best != -65) return best;
+  if (LegalMoves(position.opponent, position.mover) == 0) return FinalScore(position);
+  return -SolveLastTwo(position.Passed(), -beta, -alpha);
 }
 
 int EndgameSolver::SolveShallow(const Position& position, int alpha, int beta) {
   const Bits empty = position.Empty();
-  const Bits moves = LegalMoves(position.mover, position.opponent);
-  if (moves == 0) return SolvePassed(position, alpha, beta);
   const Bits odd = OddQuadrants(empty);
   int best = -65;
-  // Moves into odd quadrants first, then the rest.
-  for (const Bits group : {moves & odd, moves & ~odd}) {
+  // Cells in odd quadrants first, then the rest; a cell that turns nothing over is no move.
+  for (const Bits group : {odd, empty & ~odd}) {
     for (Bits left = group; left != 0; left &= left - 1) {
       const int cell = LowestCell(left);
-      const Position child = position.Played(cell, Flips(position.mover, position.opponent, cell));
-      const int score = -Solve(child, -beta, -alpha);
-      if (control_.Aborted()) return 0;
+      const Bits flips = Flips(position.mover, position.opponent, cell);
+      if (flips == 0) continue;
+      const int score = -Solve(position.Played(cell, flips), -beta, -alpha);
       if (score > best) {
         best = score;
         if (score > alpha) alpha = score;
@@ -138,6 +160,7 @@ int EndgameSolver::SolveShallow(const Position& position, int alpha, int beta) {
       }
     }
   }
+  if (best == -65) return SolvePassed(position, alpha, beta);
   return best;
 }
 
@@ -154,6 +177,12 @@ int EndgameSolver::SolveSorted(const Position& position, Bits moves, int alpha, 
       if (entry->upper < beta) beta = entry->upper;
       if (alpha >= beta) return alpha;
     }
+  }
+  // The opponent's stable discs cap the mover's score: cut off when even that cap is no better than alpha.
+  if (alpha >= kStabilityCutoffAlpha) {
+    const int cap = 64 - 2 * Count(StableDiscs(position.opponent, FindFullLines(position.mover | position.opponent)));
+    if (cap <= alpha) return cap;
+    if (cap < beta) beta = cap;
   }
   const int originalAlpha = alpha;
   MoveList list;

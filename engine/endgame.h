@@ -35,6 +35,7 @@ class EndgameSolver {
   int SolveSorted(const Position& position, Bits moves, int alpha, int beta);
   int SolveShallow(const Position& position, int alpha, int beta);
   int SolveLastEmpty(const Position& position);
+  int SolveLastTwo(const Position& position, int alpha, int beta);
   int SolvePassed(const Position& position, int alpha, int beta);
 
   HashTable& table_;
