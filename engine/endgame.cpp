@@ -45,9 +45,15 @@ int FastestFirstKey(const ScoredMove& move, Bits odd) {
 
 Solution EndgameSolver::SolveRoot(const Position& position, bool winLossDrawOnly, int preferred) {
   table_.NextSearch();
+  Solution solution = SolveFromRoot(position, winLossDrawOnly, preferred);
+  if (winLossDrawOnly) solution.score = solution.score > 0 ? 1 : solution.score < 0 ? -1 : 0;
+  return solution;
+}
+
+Solution EndgameSolver::SolveFromRoot(const Position& position, bool winLossDrawOnly, int preferred) {
   const Bits moves = LegalMoves(position.mover, position.opponent);
   if (moves == 0) {
-    const int score = Solve(position, -65, 65);
+    const int score = winLossDrawOnly ? Solve(position, -1, 1) : Solve(position, -65, 65);
     return Solution{-1, score, !control_.Aborted()};
   }
   MoveList list;
@@ -57,8 +63,7 @@ Solution EndgameSolver::SolveRoot(const Position& position, bool winLossDrawOnly
   SortMoves(&list);
   if (preferred >= 0) PutFirst(&list, preferred);
   // Win, loss or draw first: a null window around zero is quicker than the whole range.
-  Solution sign = SolveWindow(&list, -1, 1);
-  if (winLossDrawOnly) sign.score = sign.score > 0 ? 1 : sign.score < 0 ? -1 : 0;
+  const Solution sign = SolveWindow(&list, -1, 1);
   if (winLossDrawOnly || !sign.exact || sign.score == 0) return sign;
   if (sign.score > 0) return SolveWindow(&list, 0, 65);
   return SolveWindow(&list, -65, 0);

@@ -30,6 +30,7 @@ class EndgameSolver {
   int Solve(const Position& position, int alpha, int beta);
 
  private:
+  Solution SolveFromRoot(const Position& position, bool winLossDrawOnly, int preferred);
   Solution SolveWindow(MoveList* list, int alpha, int beta);
   void OrderBySearch(MoveList* list, int depth);
   int SolveSorted(const Position& position, Bits moves, int alpha, int beta);

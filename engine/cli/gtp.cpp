@@ -93,8 +93,7 @@ std::string GtpSession::HandleLine(std::string_view line, bool cut) {
     words.erase(words.begin());
     outcome = Dispatch(command, words);
   }
-  const std::string separator = outcome.text.empty() ? "" : " ";
-  return (outcome.ok ? "=" : "?") + id + separator + outcome.text + "\n\n";
+  return (outcome.ok ? "=" : "?") + id + " " + outcome.text + "\n\n";
 }
 
 GtpSession::Outcome GtpSession::Dispatch(const std::string& command, const std::vector<std::string>& arguments) {
