@@ -15,6 +15,7 @@ struct Player::Tables {
   HashTable midgame;
   HashTable endgame;
   Random random;
+  std::uint64_t nodes = 0;
 };
 
 namespace {
@@ -52,6 +53,13 @@ int NoisyChoice(MoveList* list, int depth, int noise, Random& random, HashTable&
   return best;
 }
 
+// Copies the search's node count out when the choice ends, whichever way it returns.
+struct NodeRecorder {
+  const SearchControl& control;
+  std::uint64_t& nodes;
+  ~NodeRecorder() { nodes = control.Nodes(); }
+};
+
 }  // namespace
 
 int LevelFromName(std::string_view name, Level* level) {
@@ -71,7 +79,10 @@ Player::Player(Level level, std::uint64_t seed)
 
 Player::~Player() = default;
 
+std::uint64_t Player::NodesOfLastChoice() const { return tables_->nodes; }
+
 Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop) {
+  tables_->nodes = 0;
   const Position position = PositionFromCells(cells, mover);
   const Bits moves = LegalMoves(position.mover, position.opponent);
   if (moves == 0) return Move{};
@@ -84,6 +95,7 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
   const LevelSettings& settings = SettingsOf(level_);
   const Clock::time_point start = Clock::now();
   SearchControl control(stop, start + settings.limit, UINT64_MAX);
+  const NodeRecorder recorder{control, tables_->nodes};
   if (control.CheckNow()) return MoveFromCell(list.move[0].cell);
   Tables& tables = *tables_;
   const int empties = position.EmptyCount();
