@@ -58,27 +58,57 @@ constexpr Bits LegalMoves(Bits own, Bits other) {
          MovesInDirection<7>(own, other, empty) | MovesInDirection<-7>(own, other, empty);
 }
 
-// Result: the discs of other that a disc of own placed on move turns over in one direction: the run of
-// other's discs from the move's neighbour on, when a disc of own ends it.
-template <int kStep>
-constexpr Bits FlipsInDirection(Bits own, Bits other, Bits move) {
-  Bits line = 0;
-  Bits next = Shift<kStep>(move);
-  while (next & other) {
-    line |= next;
-    next = Shift<kStep>(next);
+// The cells from each cell to the board's edge in each of the eight directions, the cell itself left out:
+// [cell][0..3] toward higher cell numbers (right, down-left, down, down-right), [cell][4..7] the opposite
+// ways (left, up-right, up, up-left).
+struct Rays {
+  Bits ray[64][8];
+};
+
+constexpr Rays MakeRays() {
+  Rays rays{};
+  constexpr int kColumnStep[8] = {1, -1, 0, 1, -1, 1, 0, -1};
+  constexpr int kRowStep[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  for (int cell = 0; cell < 64; ++cell) {
+    for (int direction = 0; direction < 8; ++direction) {
+      Bits ray = 0;
+      int column = cell % 8 + kColumnStep[direction];
+      int row = cell / 8 + kRowStep[direction];
+      for (; column >= 0 && column < 8 && row >= 0 && row < 8;
+           column += kColumnStep[direction], row += kRowStep[direction]) {
+        ray |= BitAt(column, row);
+      }
+      rays.ray[cell][direction] = ray;
+    }
   }
-  return (next & own) ? line : 0;
+  return rays;
+}
+
+inline constexpr Rays kRays = MakeRays();
+
+// Result: the discs of other turned over along a ray toward higher cell numbers: those before the first
+// cell of the ray that is not other's, when that cell is own's.
+constexpr Bits FlipsUp(Bits own, Bits other, Bits ray) {
+  const Bits stops = ray & ~other;
+  const Bits first = stops & (~stops + 1);
+  return (first & own) ? ray & (first - 1) : 0;
+}
+
+// Result: the same along a ray toward lower cell numbers, whose first cell is its highest.
+constexpr Bits FlipsDown(Bits own, Bits other, Bits ray) {
+  const Bits stops = ray & ~other;
+  if (stops == 0) return 0;
+  const Bits first = Bits{1} << (63 - std::countl_zero(stops));
+  return (first & own) ? ray & ~(first | (first - 1)) : 0;
 }
 
 // Result: the discs of other that a disc of own placed on the empty cell `cell` turns over (none when the
 // placement is not legal).
 constexpr Bits Flips(Bits own, Bits other, int cell) {
-  const Bits move = Bits{1} << cell;
-  return FlipsInDirection<1>(own, other, move) | FlipsInDirection<-1>(own, other, move) |
-         FlipsInDirection<8>(own, other, move) | FlipsInDirection<-8>(own, other, move) |
-         FlipsInDirection<9>(own, other, move) | FlipsInDirection<-9>(own, other, move) |
-         FlipsInDirection<7>(own, other, move) | FlipsInDirection<-7>(own, other, move);
+  const Bits* ray = kRays.ray[cell];
+  return FlipsUp(own, other, ray[0]) | FlipsUp(own, other, ray[1]) | FlipsUp(own, other, ray[2]) |
+         FlipsUp(own, other, ray[3]) | FlipsDown(own, other, ray[4]) | FlipsDown(own, other, ray[5]) |
+         FlipsDown(own, other, ray[6]) | FlipsDown(own, other, ray[7]);
 }
 
 // Result: the empty cells next to at least one disc of the set (in any of the eight directions).

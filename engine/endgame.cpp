@@ -9,10 +9,10 @@ namespace tavolen::engine {
 namespace {
 
 // Positions with at least this many empty cells keep their bounds in the table.
-constexpr int kHashedEmpties = 9;
+constexpr int kHashedEmpties = 8;
 // Positions with at least this many empty cells order their moves by the opponent's replies; below it, by
 // the parity of the board's quadrants alone.
-constexpr int kSortedEmpties = 7;
+constexpr int kSortedEmpties = 6;
 // Positions with at least this many empty cells order their moves by a shallow midgame search; below it,
 // by the opponent's replies.
 constexpr int kEvaluatedEmpties = 12;
@@ -192,6 +192,13 @@ int EndgameSolver::SolveSorted(const Position& position, Bits moves, int alpha, 
   const int originalAlpha = alpha;
   MoveList list;
   ListMoves(position, moves, &list);
+  if (hashed) {
+    // A child already known to be bad enough for the opponent cuts off before any search.
+    for (int i = 0; i < list.count; ++i) {
+      const HashEntry* entry = table_.Find(list.move[i].child);
+      if (entry != nullptr && -entry->upper >= beta) return -entry->upper;
+    }
+  }
   const Bits odd = OddQuadrants(position.Empty());
   if (empties >= kEvaluatedEmpties) {
     OrderBySearch(&list, empties >= 18 ? 2 : 1);
