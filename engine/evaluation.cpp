@@ -57,6 +57,14 @@ int XCellDifference(Bits own, Bits other, int* cCells) {
   return x;
 }
 
+// Result: own's stable discs minus other's. Before any corner is taken no disc is stable but on full
+// lines, rare then, so the search is spared the count.
+int StableDifference(Bits own, Bits other) {
+  if (((own | other) & kCorners) == 0) return 0;
+  const FullLines full = FindFullLines(own | other);
+  return Count(StableDiscs(own, full)) - Count(StableDiscs(other, full));
+}
+
 }  // namespace
 
 int Evaluate(const Position& position) {
@@ -66,12 +74,11 @@ int Evaluate(const Position& position) {
   const int discs = Count(own | other);
   int cCells = 0;
   const int xCells = XCellDifference(own, other, &cCells);
-  const FullLines full = FindFullLines(own | other);
   int score = Weighed(kMobility, discs, Count(LegalMoves(own, other)) - Count(LegalMoves(other, own)));
   score += Weighed(kPotentialMobility, discs, Count(Neighbours(other, empty)) - Count(Neighbours(own, empty)));
   score += Weighed(kCorner, discs, Count(own & kCorners) - Count(other & kCorners));
   score += Weighed(kXCell, discs, xCells) + Weighed(kCCell, discs, cCells);
-  score += Weighed(kStable, discs, Count(StableDiscs(own, full)) - Count(StableDiscs(other, full)));
+  score += Weighed(kStable, discs, StableDifference(own, other));
   score += Weighed(kDiscs, discs, Count(own) - Count(other));
   score += Weighed(kParity, discs, (64 - discs) % 2 == 1 ? 1 : -1);
   return std::clamp(score, -kEvaluationLimit, kEvaluationLimit);

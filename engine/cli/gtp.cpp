@@ -106,7 +106,10 @@ GtpSession::Outcome GtpSession::Dispatch(const std::string& command, const std::
   }
   if (command == "list_commands") {
     std::string list;
-    for (const char* name : kCommands) list += std::string(list.empty() ? "" : "\n") + name;
+    for (const char* name : kCommands) {
+      if (!list.empty()) list += '\n';
+      list += name;
+    }
     return {true, list};
   }
   if (command == "quit") {
@@ -123,7 +126,12 @@ GtpSession::Outcome GtpSession::Dispatch(const std::string& command, const std::
   if (command == "play") return Play(arguments);
   if (command == "genmove") return GenMove(arguments);
   if (command == "undo") return Undo();
-  if (command == "showboard") return {true, "\n" + DrawBoard(discs_.black, discs_.white)};
+  if (command == "showboard") {
+    // The board starts on the line after "= ".
+    std::string board(1, '\n');
+    board += DrawBoard(discs_.black, discs_.white);
+    return {true, board};
+  }
   return {false, "unknown command"};
 }
 
