@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "engine/cli/gtp.h"
 #include "engine/cli/solve_file.h"
 #include "engine/player.h"
@@ -70,6 +75,10 @@ int main(int argc, char** argv) {
   bool done = false;
   const int status = ReadOptions(argc, argv, &options, &done);
   if (status != 0 || done) return status;
+#ifdef _WIN32
+  // The protocol's lines end in a bare newline on Windows too; front ends read the bytes as they come.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   if (!options.solve) return tavolen::engine::cli::RunGtp(std::cin, std::cout, options.level);
   std::ifstream file(options.solveFile, std::ios::binary);
   if (!file) {
