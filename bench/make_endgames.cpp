@@ -1,8 +1,8 @@
 // Makes the endgame set of the benchmarks from the engine's own games: positions at 20 to 24 empty
 // cells met in games of the hard level against itself from openings of random moves, each with its
-// exact result from the engine's solver, the moves that reach it, and the same score found again by a
-// second, plain solver (bench/plain_solver.cpp) that shares no code with the engine; a position on which
-// the two disagree is left out and reported. Prints the lines of bench/data/endgames.txt.
+// exact result from the engine's solver, the moves that reach it, and the score checked by a second, plain
+// solver (bench/plain_solver.cpp) that shares no code with the engine, searching a window of one score
+// around it; a position on which the two disagree is left out and reported. Prints the lines of bench/data/endgames.txt.
 //   make_endgames [PER_COUNT]   positions for each number of empty cells (default 2)
 #include <atomic>
 #include <cstdio>
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
       bool blackToMove = true;
       if (!PositionOfGame(seed, empties, &position, &blackToMove)) continue;
       const tavolen::engine::Solution solution = EngineSolve(position);
-      const int plain = PlainSolve(position.mover, position.opponent);
+      // The plain solver answers exactly the score when, and only when, the score is right.
+      const int plain = PlainSolve(position.mover, position.opponent, solution.score - 1, solution.score + 1);
       const std::string name = "game-" + std::to_string(empties) + std::string(1, static_cast<char>('a' + made));
       if (plain != solution.score) {
         std::fprintf(stderr, "%s: the solvers disagree (%+d and %+d); left out\n", name.c_str(), solution.score,

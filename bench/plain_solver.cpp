@@ -74,6 +74,8 @@ int Search(Set own, Set other, int alpha, int beta, bool passed) {
 
 }  // namespace
 
-int PlainSolve(std::uint64_t own, std::uint64_t other) { return Search(own, other, -65, 65, false); }
+int PlainSolve(std::uint64_t own, std::uint64_t other, int alpha, int beta) {
+  return Search(own, other, alpha, beta, false);
+}
 
 }  // namespace tavolen::bench

@@ -8,7 +8,9 @@
 namespace tavolen::bench {
 
 // Result: the final disc difference for the side to move (own's discs against other's, both as sets of
-// cells row * 8 + column) with perfect play by both, the empty cells of a finished game to the winner.
-int PlainSolve(std::uint64_t own, std::uint64_t other);
+// cells row * 8 + column) with perfect play by both, the empty cells of a finished game to the winner,
+// when it lies inside (alpha, beta); else a bound beyond the window on the side where it lies. A window
+// (s - 1, s + 1) checks a claimed score s in a fraction of the time of the whole range (-65, 65).
+int PlainSolve(std::uint64_t own, std::uint64_t other, int alpha, int beta);
 
 }  // namespace tavolen::bench
