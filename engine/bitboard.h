@@ -20,8 +20,14 @@ inline constexpr Bits kCorners = 0x8100000000000081ULL;
 // Result: the bit of the cell at (column, row).
 constexpr Bits BitAt(int column, int row) { return Bits{1} << (row * 8 + column); }
 
-// Result: the number of cells in the set.
-constexpr int Count(Bits set) { return std::popcount(set); }
+// Result: the number of cells in the set. Written out, so that a build for any x86-64 processor (which
+// may lack the popcnt instruction) counts inline rather than through a library call.
+constexpr int Count(Bits set) {
+  set -= (set >> 1) & 0x5555555555555555ULL;
+  set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+  set = (set + (set >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<int>((set * 0x0101010101010101ULL) >> 56);
+}
 
 // Result: the index of the lowest cell of a non-empty set.
 constexpr int LowestCell(Bits set) { return std::countr_zero(set); }

@@ -54,6 +54,15 @@ void HashTable::Store(const Position& position, int depth, int lower, int upper,
     }
   } else if (slot->Depth() > depth && slot->age == age_) {
     return;
+  } else if (slot->Depth() == depth) {
+    // Bounds of the same search depth narrow each other (a null window's bound joins an earlier one).
+    const int narrowLower = lower > slot->lower ? lower : slot->lower;
+    const int narrowUpper = upper < slot->upper ? upper : slot->upper;
+    if (narrowLower <= narrowUpper) {
+      lower = narrowLower;
+      upper = narrowUpper;
+    }
+    if (move < 0) move = slot->move;
   }
   *slot = HashEntry{position.mover, position.opponent, static_cast<std::int16_t>(lower),
                     static_cast<std::int16_t>(upper), static_cast<std::uint8_t>(depth + 1),
