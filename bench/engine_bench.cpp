@@ -1,7 +1,7 @@
 // The engine's figures: perft nodes per second of the move generator; exact solves of the endgame set
 // (bench/data/endgames.txt, 20 to 24 empty cells, each with its known result); and the time per move
 // and nodes per second of each level over whole games against itself.
-//   engine_bench [GAMES]   GAMES: games per level (default 2)
+//   engine_bench [GAMES]   GAMES: games per level (default 1)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +134,7 @@ void BenchLevel(engine::Level level, int games) {
 }  // namespace tavolen::bench
 
 int main(int argc, char** argv) {
-  const int games = argc > 1 ? std::atoi(argv[1]) : 2;
+  const int games = argc > 1 ? std::atoi(argv[1]) : 1;
   tavolen::bench::BenchPerft();
   tavolen::bench::BenchEndgames();
   std::printf("\nlevels, each against itself over %d games from openings of 4 random moves:\n", games);
