@@ -119,14 +119,14 @@ void BenchLevel(engine::Level level, int games) {
   }
   const double mean = seconds / static_cast<double>(times.size());
   const char* name = engine::NameOfLevel(level);
-  std::printf("%-7s %5zu moves  mean %7.3f s  median %7.3f s  slowest %7.3f s  %6.2f M nodes/s\n", name,
-              times.size(), mean, Median(times), Largest(times), nodes / seconds / 1e6);
+  std::printf("%-7s %5zu moves  mean %8.1f ms  median %8.1f ms  slowest %8.1f ms  %6.2f M nodes/s\n", name,
+              times.size(), mean * 1e3, Median(times) * 1e3, Largest(times) * 1e3, nodes / seconds / 1e6);
   const bool expert = level == engine::Level::Expert;
   const std::string prefix = std::string("engine: ") + name;
   PrintFigure((prefix + ", mean time per move").c_str(), expert ? "< 1 s" : "-",
-              expert ? MetIf(mean < 1.0) : Met::NotApplicable, "%.3f s", mean);
-  PrintFigure((prefix + ", slowest move").c_str(), "< 5 s", MetIf(Largest(times) < 5.0), "%.3f s",
-              Largest(times));
+              expert ? MetIf(mean < 1.0) : Met::NotApplicable, "%.1f ms", mean * 1e3);
+  PrintFigure((prefix + ", slowest move").c_str(), "< 5 s", MetIf(Largest(times) < 5.0), "%.1f ms",
+              Largest(times) * 1e3);
   PrintFigure((prefix + ", nodes per second").c_str(), "-", Met::NotApplicable, "%.2f M/s", nodes / seconds / 1e6);
 }
 
