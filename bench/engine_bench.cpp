@@ -88,16 +88,17 @@ void BenchEndgames() {
     const bool isRight = solution.score == endgame.score && moveRight;
     right += isRight;
     times.push_back(seconds);
-    std::printf("%-10s %7d %+6d %+6d %6s %12llu %8.3f%s\n", endgame.name.c_str(), endgame.position.EmptyCount(),
-                endgame.score, solution.score, move.c_str(), static_cast<unsigned long long>(control.Nodes()),
-                seconds, isRight ? "" : "  WRONG");
+    std::printf("%-10s %7d %+6d %+6d %6s %12llu %8.3f%s\n", endgame.name.c_str(),
+                endgame.position.EmptyCount(), endgame.score, solution.score, move.c_str(),
+                static_cast<unsigned long long>(control.Nodes()), seconds, isRight ? "" : "  WRONG");
   }
   double total = 0;
   for (const double t : times) total += t;
   const int count = static_cast<int>(endgames.size());
-  PrintFigure("engine: endgame set solved exactly right", "all", MetIf(right == count && count > 0), "%d of %d",
-              right, count);
-  PrintFigure("engine: endgame set, slowest solve", "< 1 s", MetIf(Largest(times) < 1.0), "%.2f s", Largest(times));
+  PrintFigure("engine: endgame set solved exactly right", "all", MetIf(right == count && count > 0),
+              "%d of %d", right, count);
+  PrintFigure("engine: endgame set, slowest solve", "< 1 s", MetIf(Largest(times) < 1.0), "%.2f s",
+              Largest(times));
   PrintFigure("engine: endgame set, mean solve", "< 1 s", MetIf(count > 0 && total / count < 1.0), "%.2f s",
               count > 0 ? total / count : 0.0);
 }
@@ -127,7 +128,8 @@ void BenchLevel(engine::Level level, int games) {
               expert ? MetIf(mean < 1.0) : Met::NotApplicable, "%.1f ms", mean * 1e3);
   PrintFigure((prefix + ", slowest move").c_str(), "< 5 s", MetIf(Largest(times) < 5.0), "%.1f ms",
               Largest(times) * 1e3);
-  PrintFigure((prefix + ", nodes per second").c_str(), "-", Met::NotApplicable, "%.2f M/s", nodes / seconds / 1e6);
+  PrintFigure((prefix + ", nodes per second").c_str(), "-", Met::NotApplicable, "%.2f M/s",
+              nodes / seconds / 1e6);
 }
 
 }  // namespace

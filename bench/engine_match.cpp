@@ -18,7 +18,9 @@ using engine::Move;
 
 // The random player's stand-in clock: a new "second" for every choice.
 std::int64_t counterSeconds = 0;
-std::int64_t CountingClock() { return ++counterSeconds; }
+std::int64_t CountingClock() {
+  return ++counterSeconds;
+}
 
 // Result: the legal moves of mover on cells, in the game's scan order (columns outer).
 std::vector<Move> LegalMovesOf(const Cells& cells, int mover) {

@@ -25,8 +25,8 @@ Side LevelSide(engine::Level level, std::uint64_t seed);
 Side RandomSide();
 
 struct MoveRecord {
-  int colour;          // 1 Black, 2 White
-  double seconds;      // time of the choice
+  int colour;      // 1 Black, 2 White
+  double seconds;  // time of the choice
   std::uint64_t nodes;
 };
 

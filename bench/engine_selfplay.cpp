@@ -38,8 +38,8 @@ void PlayPair(const Pair& pair, int games) {
     const bool higherBlack = game % 2 == 0;
     int mover = 0;
     const engine::Cells opening = RandomOpening(4, seed, &mover);
-    const GameRecord record = higherBlack ? PlayGame(higher, lower, opening, mover)
-                                          : PlayGame(lower, higher, opening, mover);
+    const GameRecord record =
+        higherBlack ? PlayGame(higher, lower, opening, mover) : PlayGame(lower, higher, opening, mover);
     const int difference = (record.blackDiscs - record.whiteDiscs) * (higherBlack ? 1 : -1);
     wins += difference > 0;
     losses += difference < 0;
@@ -48,7 +48,8 @@ void PlayPair(const Pair& pair, int games) {
   std::printf("%-12s  won %3d  lost %3d  drawn %3d  of %d\n", pair.name, wins, losses, draws, games);
   const std::string name = std::string("self-play: ") + pair.name + ", games won by the higher level";
   const bool holds = wins * 100 >= 70 * games;
-  PrintFigure(name.c_str(), ">= 70%", MetIf(holds), "%d of %d (%d lost, %d drawn)", wins, games, losses, draws);
+  PrintFigure(name.c_str(), ">= 70%", MetIf(holds), "%d of %d (%d lost, %d drawn)", wins, games, losses,
+              draws);
 }
 
 }  // namespace

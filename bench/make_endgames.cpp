@@ -2,7 +2,8 @@
 // cells met in games of the hard level against itself from openings of random moves, each with its
 // exact result from the engine's solver, the moves that reach it, and the score checked by a second, plain
 // solver (bench/plain_solver.cpp) that shares no code with the engine, searching a window of one score
-// around it; a position on which the two disagree is left out and reported. Prints the lines of bench/data/endgames.txt.
+// around it; a position on which the two disagree is left out and reported. Prints the lines of
+// bench/data/endgames.txt.
 //   make_endgames [PER_COUNT]   positions for each number of empty cells (default 2)
 #include <atomic>
 #include <cstdio>
@@ -45,7 +46,8 @@ std::string SetLine(const Position& position, bool blackToMove, const std::strin
 // Result: every move of position that reaches score, comma-separated.
 std::string BestMoves(const Position& position, int score) {
   std::string moves;
-  for (engine::Bits left = engine::LegalMoves(position.mover, position.opponent); left != 0; left &= left - 1) {
+  for (engine::Bits left = engine::LegalMoves(position.mover, position.opponent); left != 0;
+       left &= left - 1) {
     const int cell = engine::LowestCell(left);
     const Position child = position.Played(cell, engine::Flips(position.mover, position.opponent, cell));
     if (-EngineSolve(child).score == score) moves += (moves.empty() ? "" : ",") + engine::cli::CellName(cell);
@@ -91,13 +93,16 @@ int main(int argc, char** argv) {
       const tavolen::engine::Solution solution = EngineSolve(position);
       // The plain solver answers exactly the score when, and only when, the score is right.
       const int plain = PlainSolve(position.mover, position.opponent, solution.score - 1, solution.score + 1);
-      const std::string name = "game-" + std::to_string(empties) + std::string(1, static_cast<char>('a' + made));
+      const std::string name =
+          "game-" + std::to_string(empties) + std::string(1, static_cast<char>('a' + made));
       if (plain != solution.score) {
-        std::fprintf(stderr, "%s: the solvers disagree (%+d and %+d); left out\n", name.c_str(), solution.score,
-                     plain);
+        std::fprintf(stderr, "%s: the solvers disagree (%+d and %+d); left out\n", name.c_str(),
+                     solution.score, plain);
         continue;
       }
-      std::printf("%s\n", SetLine(position, blackToMove, name, solution.score, BestMoves(position, solution.score)).c_str());
+      std::printf(
+          "%s\n",
+          SetLine(position, blackToMove, name, solution.score, BestMoves(position, solution.score)).c_str());
       std::fflush(stdout);
       ++made;
     }

@@ -60,10 +60,12 @@ int Search(Set own, Set other, int alpha, int beta, bool passed) {
     if (turned == 0) continue;
     const Set nextOwn = own | turned | (Set{1} << cell);
     const Set nextOther = other & ~turned;
-    children[count++] = Child{nextOther, nextOwn, std::popcount(empty) > 6 ? MoveCount(nextOther, nextOwn) : 0};
+    children[count++] =
+        Child{nextOther, nextOwn, std::popcount(empty) > 6 ? MoveCount(nextOther, nextOwn) : 0};
   }
   if (count == 0) return passed ? Final(own, other) : -Search(other, own, -beta, -alpha, true);
-  std::stable_sort(children, children + count, [](const Child& a, const Child& b) { return a.replies < b.replies; });
+  std::stable_sort(children, children + count,
+                   [](const Child& a, const Child& b) { return a.replies < b.replies; });
   int best = -65;
   for (int i = 0; i < count && best < beta; ++i) {
     const int score = -Search(children[i].own, children[i].other, -beta, -std::max(alpha, best), false);

@@ -18,7 +18,9 @@ inline constexpr Bits kNotColumnH = ~kColumnH;
 inline constexpr Bits kCorners = 0x8100000000000081ULL;
 
 // Result: the bit of the cell at (column, row).
-constexpr Bits BitAt(int column, int row) { return Bits{1} << (row * 8 + column); }
+constexpr Bits BitAt(int column, int row) {
+  return Bits{1} << (row * 8 + column);
+}
 
 // Result: the number of cells in the set. Written out, so that a build for any x86-64 processor (which
 // may lack the popcnt instruction) counts inline rather than through a library call.
@@ -30,7 +32,9 @@ constexpr int Count(Bits set) {
 }
 
 // Result: the index of the lowest cell of a non-empty set.
-constexpr int LowestCell(Bits set) { return std::countr_zero(set); }
+constexpr int LowestCell(Bits set) {
+  return std::countr_zero(set);
+}
 
 // Moves every cell of the set one step in a direction, dropping those that would leave the board. The
 // steps: +1 right, -1 left, +8 down, -8 up, +9 down-right, -9 up-left, +7 down-left, -7 up-right.

@@ -97,7 +97,7 @@ void EndgameSolver::OrderBySearch(MoveList* list, int depth) {
   MidgameSearch search(orderingTable_, control_);
   for (int i = 0; i < list->count; ++i) {
     ScoredMove& move = list->move[i];
-    move.key = -search.Search(move.child, depth - 1, -kInfinity, kInfinity) - 
+    move.key = -search.Search(move.child, depth - 1, -kInfinity, kInfinity) -
                200 * Count(LegalMoves(move.child.mover, move.child.opponent));
   }
 }
@@ -185,7 +185,8 @@ int EndgameSolver::SolveSorted(const Position& position, Bits moves, int alpha, 
   }
   // The opponent's stable discs cap the mover's score: cut off when even that cap is no better than alpha.
   if (alpha >= kStabilityCutoffAlpha) {
-    const int cap = 64 - 2 * Count(StableDiscs(position.opponent, FindFullLines(position.mover | position.opponent)));
+    const int cap =
+        64 - 2 * Count(StableDiscs(position.opponent, FindFullLines(position.mover | position.opponent)));
     if (cap <= alpha) return cap;
     if (cap < beta) beta = cap;
   }

@@ -11,8 +11,8 @@
 namespace tavolen::engine {
 
 struct Solution {
-  int move = -1;  // the best move's cell; -1 when the mover must pass or the game is over
-  int score = 0;  // the final disc difference for the mover
+  int move = -1;       // the best move's cell; -1 when the mover must pass or the game is over
+  int score = 0;       // the final disc difference for the mover
   bool exact = false;  // false when the search was ended early; the move is then the best found so far
 };
 

@@ -75,7 +75,8 @@ int Evaluate(const Position& position) {
   int cCells = 0;
   const int xCells = XCellDifference(own, other, &cCells);
   int score = Weighed(kMobility, discs, Count(LegalMoves(own, other)) - Count(LegalMoves(other, own)));
-  score += Weighed(kPotentialMobility, discs, Count(Neighbours(other, empty)) - Count(Neighbours(own, empty)));
+  score +=
+      Weighed(kPotentialMobility, discs, Count(Neighbours(other, empty)) - Count(Neighbours(own, empty)));
   score += Weighed(kCorner, discs, Count(own & kCorners) - Count(other & kCorners));
   score += Weighed(kXCell, discs, xCells) + Weighed(kCCell, discs, cCells);
   score += Weighed(kStable, discs, StableDifference(own, other));

@@ -64,9 +64,13 @@ void HashTable::Store(const Position& position, int depth, int lower, int upper,
     }
     if (move < 0) move = slot->move;
   }
-  *slot = HashEntry{position.mover, position.opponent, static_cast<std::int16_t>(lower),
-                    static_cast<std::int16_t>(upper), static_cast<std::uint8_t>(depth + 1),
-                    static_cast<std::int8_t>(move), age_};
+  *slot = HashEntry{position.mover,
+                    position.opponent,
+                    static_cast<std::int16_t>(lower),
+                    static_cast<std::int16_t>(upper),
+                    static_cast<std::uint8_t>(depth + 1),
+                    static_cast<std::int8_t>(move),
+                    age_};
 }
 
 }  // namespace tavolen::engine

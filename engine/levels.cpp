@@ -19,6 +19,8 @@ constexpr LevelSettings kSettings[] = {
 
 }  // namespace
 
-const LevelSettings& SettingsOf(Level level) { return kSettings[static_cast<int>(level)]; }
+const LevelSettings& SettingsOf(Level level) {
+  return kSettings[static_cast<int>(level)];
+}
 
 }  // namespace tavolen::engine

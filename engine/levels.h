@@ -10,11 +10,11 @@
 namespace tavolen::engine {
 
 struct LevelSettings {
-  int depth;                // deepest midgame search, in moves
-  int exactEmpties;         // solved exactly from this many empty cells on
-  int winLossDrawEmpties;   // solved for win, loss or draw from this many empty cells on
-  int mistakePercent;       // chance of a random legal move in place of the search's (easy)
-  int noise;                // random spread added to each root move's score (easy), hundredths of a disc
+  int depth;               // deepest midgame search, in moves
+  int exactEmpties;        // solved exactly from this many empty cells on
+  int winLossDrawEmpties;  // solved for win, loss or draw from this many empty cells on
+  int mistakePercent;      // chance of a random legal move in place of the search's (easy)
+  int noise;               // random spread added to each root move's score (easy), hundredths of a disc
   std::chrono::milliseconds target;  // no deeper iteration starts once this much time has gone
   std::chrono::milliseconds limit;   // the search ends here whatever it has found (the safety budget)
   std::size_t tableMegabytes;        // each of the two transposition tables

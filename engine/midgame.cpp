@@ -19,7 +19,8 @@ int MidgameSearch::SearchRoot(MoveList* list, int depth, int alpha, int beta) {
       score = -Search(child, depth - 1, -beta, -alpha);
     } else {
       score = -Search(child, depth - 1, -alpha - 1, -alpha);
-      if (score > alpha && score < beta && !control_.Aborted()) score = -Search(child, depth - 1, -beta, -alpha);
+      if (score > alpha && score < beta && !control_.Aborted())
+        score = -Search(child, depth - 1, -beta, -alpha);
     }
     if (control_.Aborted()) return best;
     if (score > best) {

@@ -24,8 +24,8 @@ constexpr const char* kLevelNames[] = {"easy", "medium", "hard", "expert"};
 
 // Deepens the midgame search one move at a time up to depth, while time is left before target; the list
 // ends ordered best-first by the deepest search that finished.
-void Deepen(const Position& position, MoveList* list, int depth, Clock::time_point target,
-            HashTable& table, SearchControl& control) {
+void Deepen(const Position& position, MoveList* list, int depth, Clock::time_point target, HashTable& table,
+            SearchControl& control) {
   table.NextSearch();
   MidgameSearch search(table, control);
   const int empties = position.EmptyCount();
@@ -72,14 +72,18 @@ int LevelFromName(std::string_view name, Level* level) {
   return 0;
 }
 
-const char* NameOfLevel(Level level) { return kLevelNames[static_cast<int>(level)]; }
+const char* NameOfLevel(Level level) {
+  return kLevelNames[static_cast<int>(level)];
+}
 
 Player::Player(Level level, std::uint64_t seed)
     : level_(level), seed_(seed), tables_(std::make_unique<Tables>(level, seed)) {}
 
 Player::~Player() = default;
 
-std::uint64_t Player::NodesOfLastChoice() const { return tables_->nodes; }
+std::uint64_t Player::NodesOfLastChoice() const {
+  return tables_->nodes;
+}
 
 Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop) {
   tables_->nodes = 0;

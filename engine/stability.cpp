@@ -46,7 +46,8 @@ FullLines FindFullLines(Bits filled) {
     if ((filled & line) == line) full.line[1] |= line;
   }
   for (int i = 0; i < 15; ++i) {
-    if ((filled & kDiagonals.downRight[i]) == kDiagonals.downRight[i]) full.line[2] |= kDiagonals.downRight[i];
+    if ((filled & kDiagonals.downRight[i]) == kDiagonals.downRight[i])
+      full.line[2] |= kDiagonals.downRight[i];
     if ((filled & kDiagonals.downLeft[i]) == kDiagonals.downLeft[i]) full.line[3] |= kDiagonals.downLeft[i];
   }
   return full;

@@ -14,9 +14,9 @@ namespace tavolen::engine::cli {
 
 namespace {
 
-constexpr const char* kCommands[] = {"boardsize", "clear_board", "genmove", "known_command", "komi",
-                                     "list_commands", "name", "play", "protocol_version", "quit",
-                                     "showboard", "undo", "version"};
+constexpr const char* kCommands[] = {"boardsize",     "clear_board", "genmove", "known_command",    "komi",
+                                     "list_commands", "name",        "play",    "protocol_version", "quit",
+                                     "showboard",     "undo",        "version"};
 
 // Result: the line as the protocol reads it: control characters dropped but for tabs, which become
 // spaces, and everything from a '#' on removed.
@@ -96,7 +96,8 @@ std::string GtpSession::HandleLine(std::string_view line, bool cut) {
   return (outcome.ok ? "=" : "?") + id + " " + outcome.text + "\n\n";
 }
 
-GtpSession::Outcome GtpSession::Dispatch(const std::string& command, const std::vector<std::string>& arguments) {
+GtpSession::Outcome GtpSession::Dispatch(const std::string& command,
+                                         const std::vector<std::string>& arguments) {
   if (command == "protocol_version") return {true, "2"};
   if (command == "name") return {true, "Tavolen"};
   if (command == "version") return {true, TAVOLEN_VERSION};
@@ -156,8 +157,8 @@ GtpSession::Outcome GtpSession::Play(const std::vector<std::string>& arguments) 
   Colour colour;
   if (arguments.size() != 2) return {false, "syntax error"};
   if (!ParseColour(arguments[0], &colour)) return {false, "invalid color"};
-  const Position position = colour == Colour::Black ? Position{discs_.black, discs_.white}
-                                                    : Position{discs_.white, discs_.black};
+  const Position position =
+      colour == Colour::Black ? Position{discs_.black, discs_.white} : Position{discs_.white, discs_.black};
   const Bits moves = LegalMoves(position.mover, position.opponent);
   if (LowerCase(arguments[1]) == "pass") {
     if (moves != 0) return {false, "illegal move"};
@@ -176,8 +177,8 @@ GtpSession::Outcome GtpSession::GenMove(const std::vector<std::string>& argument
   if (arguments.size() != 1) return {false, "syntax error"};
   if (!ParseColour(arguments[0], &colour)) return {false, "invalid color"};
   const int mover = colour == Colour::Black ? 1 : 2;
-  const Position position = colour == Colour::Black ? Position{discs_.black, discs_.white}
-                                                    : Position{discs_.white, discs_.black};
+  const Position position =
+      colour == Colour::Black ? Position{discs_.black, discs_.white} : Position{discs_.white, discs_.black};
   const Move move = player_.Choose(CellsFromPosition(position, mover), mover, stop_);
   const int cell = CellFromMove(move);
   Place(colour, cell);

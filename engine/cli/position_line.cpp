@@ -12,7 +12,9 @@ PositionLine Bad(std::string error) {
 }
 
 // Result: 1 when the line holds nothing but spaces, tabs and a carriage return, else 0.
-int Blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos ? 1 : 0; }
+int Blank(std::string_view line) {
+  return line.find_first_not_of(" \t\r") == std::string_view::npos ? 1 : 0;
+}
 
 }  // namespace
 

@@ -17,8 +17,8 @@ enum class LineKind { Position, Comment, Bad };
 
 struct PositionLine {
   LineKind kind = LineKind::Comment;
-  Position position;       // the side to move's discs and its opponent's (kind Position)
-  std::string error;       // why the line was refused (kind Bad)
+  Position position;  // the side to move's discs and its opponent's (kind Position)
+  std::string error;  // why the line was refused (kind Bad)
 };
 
 // Result: the line read as a position, a comment, or a bad line with the reason.

@@ -87,9 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"boardsize 0000000000000000000008", "? unacceptable size\n\n"},
                  {"boardsize", "? syntax error\n\n"},
                  {"boardsize x", "? syntax error\n\n"}}},
-        GtpCase{"Komi", {{"komi 0", "= \n\n"}, {"komi 6.5", "= \n\n"}, {"komi", "? syntax error\n\n"},
-                         {"komi lots", "? syntax error\n\n"}}},
-        GtpCase{"PlayAndShow", {{"showboard", kStartBoard}, {"play black d3", "= \n\n"}, {"showboard", kAfterD3}}},
+        GtpCase{"Komi",
+                {{"komi 0", "= \n\n"},
+                 {"komi 6.5", "= \n\n"},
+                 {"komi", "? syntax error\n\n"},
+                 {"komi lots", "? syntax error\n\n"}}},
+        GtpCase{"PlayAndShow",
+                {{"showboard", kStartBoard}, {"play black d3", "= \n\n"}, {"showboard", kAfterD3}}},
         GtpCase{"ColoursAndVerticesInAnyCase",
                 {{"play B D3", "= \n\n"}, {"play White c3", "= \n\n"}, {"play w C5", "= \n\n"}}},
         GtpCase{"IllegalPlays",
@@ -111,14 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"clear_board", "= \n\n"},
                  {"undo", "? cannot undo\n\n"},
                  {"showboard", kStartBoard}}},
-        GtpCase{"GenMoveErrors", {{"genmove", "? syntax error\n\n"}, {"genmove green", "? invalid color\n\n"}}},
+        GtpCase{"GenMoveErrors",
+                {{"genmove", "? syntax error\n\n"}, {"genmove green", "? invalid color\n\n"}}},
         GtpCase{"Quit", {{"5 quit", "=5 \n\n"}}}),
     [](const ::testing::TestParamInfo<GtpCase>& test) { return test.param.name; });
 
 // Result: the discs drawn on a showboard reply, X and O counted.
 int DiscsShown(const std::string& reply) {
   int discs = 0;
-  for (std::size_t i = reply.find("1 "); i < reply.find("Black"); ++i) discs += reply[i] == 'X' || reply[i] == 'O';
+  for (std::size_t i = reply.find("1 "); i < reply.find("Black"); ++i)
+    discs += reply[i] == 'X' || reply[i] == 'O';
   return discs;
 }
 
@@ -161,7 +167,8 @@ TEST(GtpGenMoveTest, PassesOnlyWithoutALegalMove) {
 // The reader over streams: replies in order, a line over the cap refused without ending the session, a
 // last line without a newline still read, and nothing read after quit.
 TEST(GtpStreamTest, ReadsUntilQuit) {
-  std::istringstream in("1 name\n" + std::string(kGtpLineCap + 10, 'x') + "\n2 protocol_version\n3 quit\n4 name\n");
+  std::istringstream in("1 name\n" + std::string(kGtpLineCap + 10, 'x') +
+                        "\n2 protocol_version\n3 quit\n4 name\n");
   std::ostringstream out;
   EXPECT_EQ(RunGtp(in, out, Level::Easy), 0);
   EXPECT_EQ(out.str(), "=1 Tavolen\n\n? line too long\n\n=2 2\n\n=3 \n\n");

@@ -57,8 +57,7 @@ TEST_P(PerftTest, CountsTheMoveSequencesFromTheStart) {
 INSTANTIATE_TEST_SUITE_P(PublishedCounts, PerftTest,
                          ::testing::Values(PerftCase{1, 4}, PerftCase{2, 12}, PerftCase{3, 56},
                                            PerftCase{4, 244}, PerftCase{5, 1396}, PerftCase{6, 8200},
-                                           PerftCase{7, 55092}, PerftCase{8, 390216},
-                                           PerftCase{9, 3005288}));
+                                           PerftCase{7, 55092}, PerftCase{8, 390216}, PerftCase{9, 3005288}));
 
 // The game's layout and the engine's sets of discs are one position seen two ways.
 TEST(LayoutTest, CellsAndPositionsRoundTrip) {

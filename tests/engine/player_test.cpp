@@ -76,7 +76,8 @@ TEST_P(WholeGameTest, PlaysOnlyLegalMovesAndPassesOnlyWhenItMust) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QuickLevels, WholeGameTest,
-                         ::testing::Values(Pairing{Level::Easy, Level::Medium}, Pairing{Level::Medium, Level::Easy},
+                         ::testing::Values(Pairing{Level::Easy, Level::Medium},
+                                           Pairing{Level::Medium, Level::Easy},
                                            Pairing{Level::Easy, Level::Easy}));
 
 // The stronger levels on positions a few moves from the end, where their exact solver plays: every move
@@ -161,11 +162,12 @@ TEST_P(LevelNameTest, ReadsTheFourNamesOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, LevelNameTest,
-                         ::testing::Values(NameCase{"easy", 1, Level::Easy}, NameCase{"medium", 1, Level::Medium},
-                                           NameCase{"hard", 1, Level::Hard}, NameCase{"expert", 1, Level::Expert},
-                                           NameCase{"Expert", 0, Level::Expert}, NameCase{"random", 0, Level::Easy},
-                                           NameCase{"", 0, Level::Easy}, NameCase{"easy ", 0, Level::Easy}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, LevelNameTest,
+    ::testing::Values(NameCase{"easy", 1, Level::Easy}, NameCase{"medium", 1, Level::Medium},
+                      NameCase{"hard", 1, Level::Hard}, NameCase{"expert", 1, Level::Expert},
+                      NameCase{"Expert", 0, Level::Expert}, NameCase{"random", 0, Level::Easy},
+                      NameCase{"", 0, Level::Easy}, NameCase{"easy ", 0, Level::Easy}));
 
 }  // namespace
 }  // namespace tavolen::engine

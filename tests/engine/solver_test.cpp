@@ -1,5 +1,5 @@
-// The endgame solver against a plain alpha-beta minimax written here on a board of 64 cells, sharing no code with the
-// engine: the same exact scores, and best moves that reach them.
+// The endgame solver against a plain alpha-beta minimax written here on a board of 64 cells, sharing no code
+// with the engine: the same exact scores, and best moves that reach them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,7 +18,8 @@ using PlainBoard = std::array<int, 64>;
 
 PlainBoard PlainFrom(const Position& position) {
   PlainBoard cells{};
-  for (int i = 0; i < 64; ++i) cells[i] = (position.mover >> i & 1) ? 1 : (position.opponent >> i & 1) ? -1 : 0;
+  for (int i = 0; i < 64; ++i)
+    cells[i] = (position.mover >> i & 1) ? 1 : (position.opponent >> i & 1) ? -1 : 0;
   return cells;
 }
 
@@ -61,7 +62,9 @@ int PlainSolve(const PlainBoard& cells, int side, bool passed, int alpha, int be
   return score < alpha ? alpha : score > beta ? beta : score;
 }
 
-int PlainMinimax(const PlainBoard& cells, int side, bool passed) { return PlainSolve(cells, side, passed, -64, 64); }
+int PlainMinimax(const PlainBoard& cells, int side, bool passed) {
+  return PlainSolve(cells, side, passed, -64, 64);
+}
 
 Solution SolveWithEngine(const Position& position, bool winLossDrawOnly) {
   HashTable table(1);
@@ -83,7 +86,8 @@ TEST_P(SolverTest, FindsThePlainMinimaxScoreAndAMoveThatReachesIt) {
     ASSERT_TRUE(solution.exact);
     EXPECT_EQ(solution.score, expected);
     if (solution.move >= 0) {
-      const Position after = position.Played(solution.move, Flips(position.mover, position.opponent, solution.move));
+      const Position after =
+          position.Played(solution.move, Flips(position.mover, position.opponent, solution.move));
       ASSERT_NE(LegalMoves(position.mover, position.opponent) >> solution.move & 1, 0u);
       EXPECT_EQ(-PlainMinimax(PlainFrom(after), 1, false), expected);
     }

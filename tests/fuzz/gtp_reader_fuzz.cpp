@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out;
   tavolen::engine::cli::RunGtp(in, out, tavolen::engine::Level::Easy);
   const std::string replies = out.str();
-  if (!replies.empty() && (replies.size() < 3 || replies.compare(replies.size() - 2, 2, "\n\n") != 0)) std::abort();
+  if (!replies.empty() && (replies.size() < 3 || replies.compare(replies.size() - 2, 2, "\n\n") != 0))
+    std::abort();
   if (!replies.empty() && replies[0] != '=' && replies[0] != '?') std::abort();
   return 0;
 }
