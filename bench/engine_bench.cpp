@@ -108,6 +108,7 @@ void BenchLevel(engine::Level level, int games) {
   std::vector<double> times;
   double seconds = 0;
   double nodes = 0;
+  MoveRecord slowest{0, 0, 0, 0};
   for (int game = 0; game < games; ++game) {
     int mover = 0;
     const engine::Cells opening = RandomOpening(4, static_cast<std::uint64_t>(game + 1), &mover);
@@ -116,12 +117,15 @@ void BenchLevel(engine::Level level, int games) {
       times.push_back(move.seconds);
       seconds += move.seconds;
       nodes += static_cast<double>(move.nodes);
+      if (move.seconds > slowest.seconds) slowest = move;
     }
   }
   const double mean = seconds / static_cast<double>(times.size());
   const char* name = engine::NameOfLevel(level);
-  std::printf("%-7s %5zu moves  mean %8.1f ms  median %8.1f ms  slowest %8.1f ms  %6.2f M nodes/s\n", name,
-              times.size(), mean * 1e3, Median(times) * 1e3, Largest(times) * 1e3, nodes / seconds / 1e6);
+  std::printf(
+      "%-7s %5zu moves  mean %8.1f ms  median %8.1f ms  slowest %8.1f ms (%d empty cells)  %6.2f M nodes/s\n",
+      name, times.size(), mean * 1e3, Median(times) * 1e3, Largest(times) * 1e3, slowest.empties,
+      nodes / seconds / 1e6);
   const bool expert = level == engine::Level::Expert;
   const std::string prefix = std::string("engine: ") + name;
   PrintFigure((prefix + ", mean time per move").c_str(), expert ? "< 1 s" : "-",

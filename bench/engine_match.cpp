@@ -91,7 +91,9 @@ GameRecord PlayGame(const Side& black, const Side& white, Cells cells, int mover
     const auto start = std::chrono::steady_clock::now();
     const Move move = side.choose(cells, mover);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (move.column >= 0) record.moves.push_back(MoveRecord{mover, seconds, side.nodes()});
+    int empties = 0;
+    for (const int cell : cells) empties += cell == Empty;
+    if (move.column >= 0) record.moves.push_back(MoveRecord{mover, seconds, side.nodes(), empties});
     passes = move.column < 0 ? passes + 1 : 0;
     Apply(&cells, move, mover);
   }

@@ -28,6 +28,7 @@ struct MoveRecord {
   int colour;      // 1 Black, 2 White
   double seconds;  // time of the choice
   std::uint64_t nodes;
+  int empties;  // empty cells of the position the move was chosen on
 };
 
 struct GameRecord {

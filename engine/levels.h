@@ -17,7 +17,8 @@ struct LevelSettings {
   int noise;               // random spread added to each root move's score (easy), hundredths of a disc
   std::chrono::milliseconds target;  // no deeper iteration starts once this much time has gone
   std::chrono::milliseconds limit;   // the search ends here whatever it has found (the safety budget)
-  std::size_t tableMegabytes;        // each of the two transposition tables
+  std::chrono::milliseconds winLossDrawBudget;  // a win, loss or draw solve that takes longer is given up
+  std::size_t tableMegabytes;                   // each of the two transposition tables
 };
 
 // Result: the settings of a level.

@@ -53,11 +53,12 @@ int NoisyChoice(MoveList* list, int depth, int noise, Random& random, HashTable&
   return best;
 }
 
-// Copies the search's node count out when the choice ends, whichever way it returns.
+// Copies the node count of the choice's searches out when it ends, whichever way it returns.
 struct NodeRecorder {
   const SearchControl& control;
+  const std::uint64_t& solverNodes;
   std::uint64_t& nodes;
-  ~NodeRecorder() { nodes = control.Nodes(); }
+  ~NodeRecorder() { nodes = control.Nodes() + solverNodes; }
 };
 
 }  // namespace
@@ -99,7 +100,8 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
   const LevelSettings& settings = SettingsOf(level_);
   const Clock::time_point start = Clock::now();
   SearchControl control(stop, start + settings.limit, UINT64_MAX);
-  const NodeRecorder recorder{control, tables_->nodes};
+  std::uint64_t solverNodes = 0;
+  const NodeRecorder recorder{control, solverNodes, tables_->nodes};
   if (control.CheckNow()) return MoveFromCell(list.move[0].cell);
   Tables& tables = *tables_;
   const int empties = position.EmptyCount();
@@ -115,8 +117,17 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
   Deepen(position, &list, depth, start + settings.target, tables.midgame, control);
   const int guess = list.move[0].cell;
   if (!solving || control.Aborted()) return MoveFromCell(guess);
-  EndgameSolver solver(tables.endgame, tables.midgame, control);
-  const Solution solution = solver.SolveRoot(position, empties > settings.exactEmpties, guess);
+  // A win, loss or draw solve (before the exact range) has a budget of its own; the exact one has the
+  // whole time limit.
+  const bool winLossDrawOnly = empties > settings.exactEmpties;
+  const Clock::time_point budgetEnd = Clock::now() + settings.winLossDrawBudget;
+  SearchControl solveControl(
+      stop, winLossDrawOnly && budgetEnd < start + settings.limit ? budgetEnd : start + settings.limit,
+      UINT64_MAX);
+  EndgameSolver solver(tables.endgame, tables.midgame, solveControl);
+  const Solution solution = solver.SolveRoot(position, winLossDrawOnly, guess);
+  solverNodes = solveControl.Nodes();
+  if (winLossDrawOnly && !solution.exact) return MoveFromCell(guess);
   return MoveFromCell(solution.move >= 0 ? solution.move : guess);
 }
 
