@@ -1,38 +1,65 @@
 #include "engine/player.h"
 
+#include "engine/endgame.h"
+#include "engine/layout.h"
+#include "engine/levels.h"
+#include "engine/midgame.h"
+#include "engine/random.h"
+
 namespace tavolen::engine {
 
-struct Player::Tables {};
+// The player's memory, all of it taken when the player is made.
+struct Player::Tables {
+  explicit Tables(Level level, std::uint64_t seed)
+      : midgame(SettingsOf(level).tableMegabytes), endgame(SettingsOf(level).tableMegabytes), random(seed) {}
+  HashTable midgame;
+  HashTable endgame;
+  Random random;
+  std::uint64_t nodes = 0;
+};
 
 namespace {
 
 constexpr const char* kLevelNames[] = {"easy", "medium", "hard", "expert"};
 
-// Result: 1 when a disc of mover at (column, row) outflanks a line in direction (dc, dr), else 0.
-int Outflanks(const Cells& cells, int mover, int column, int row, int dc, int dr) {
-  int c = column + dc;
-  int r = row + dr;
-  int between = 0;
-  while (c >= 0 && c < 8 && r >= 0 && r < 8) {
-    const int cell = cells[static_cast<unsigned>(c * 8 + r)];
-    if (cell == 0) return 0;
-    if (cell == mover) return between > 0 ? 1 : 0;
-    ++between;
-    c += dc;
-    r += dr;
+// Deepens the midgame search one move at a time up to depth, while time is left before target; the list
+// ends ordered best-first by the deepest search that finished.
+void Deepen(const Position& position, MoveList* list, int depth, Clock::time_point target, HashTable& table,
+            SearchControl& control) {
+  table.NextSearch();
+  MidgameSearch search(table, control);
+  const int empties = position.EmptyCount();
+  for (int d = 1; d <= depth; ++d) {
+    search.SearchRoot(list, d, -kInfinity, kInfinity);
+    if (control.Aborted() || d >= empties || Clock::now() >= target) return;
   }
-  return 0;
 }
 
-// Result: 1 when mover may place a disc at the empty cell (column, row), else 0.
-int Legal(const Cells& cells, int mover, int column, int row) {
-  for (int dr = -1; dr <= 1; ++dr) {
-    for (int dc = -1; dc <= 1; ++dc) {
-      if ((dc != 0 || dr != 0) && Outflanks(cells, mover, column, row, dc, dr) != 0) return 1;
+// Result: the cell of the move whose shallow search score plus a random spread is highest (easy).
+int NoisyChoice(MoveList* list, int depth, int noise, Random& random, HashTable& table,
+                SearchControl& control) {
+  MidgameSearch search(table, control);
+  int best = list->move[0].cell;
+  int bestScore = -kInfinity * 2;
+  for (int i = 0; i < list->count; ++i) {
+    const int score = -search.Search(list->move[i].child, depth - 1, -kInfinity, kInfinity) +
+                      random.Below(2 * noise + 1) - noise;
+    if (control.Aborted()) return best;
+    if (score > bestScore) {
+      bestScore = score;
+      best = list->move[i].cell;
     }
   }
-  return 0;
+  return best;
 }
+
+// Copies the node count of the choice's searches out when it ends, whichever way it returns.
+struct NodeRecorder {
+  const SearchControl& control;
+  const std::uint64_t& solverNodes;
+  std::uint64_t& nodes;
+  ~NodeRecorder() { nodes = control.Nodes() + solverNodes; }
+};
 
 }  // namespace
 
@@ -46,22 +73,62 @@ int LevelFromName(std::string_view name, Level* level) {
   return 0;
 }
 
-const char* NameOfLevel(Level level) { return kLevelNames[static_cast<int>(level)]; }
+const char* NameOfLevel(Level level) {
+  return kLevelNames[static_cast<int>(level)];
+}
 
-Player::Player(Level level, std::uint64_t seed) : level_(level), seed_(seed), tables_(new Tables) {}
+Player::Player(Level level, std::uint64_t seed)
+    : level_(level), seed_(seed), tables_(std::make_unique<Tables>(level, seed)) {}
 
 Player::~Player() = default;
 
-// A placeholder until the search is in: the first legal move in the game's scan order.
-Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& /*stop*/) {
-  for (int column = 0; column < 8; ++column) {
-    for (int row = 0; row < 8; ++row) {
-      if (cells[static_cast<unsigned>(column * 8 + row)] == 0 && Legal(cells, mover, column, row) != 0) {
-        return Move{column, row};
-      }
+std::uint64_t Player::NodesOfLastChoice() const {
+  return tables_->nodes;
+}
+
+Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop) {
+  tables_->nodes = 0;
+  const Position position = PositionFromCells(cells, mover);
+  const Bits moves = LegalMoves(position.mover, position.opponent);
+  if (moves == 0) return Move{};
+  MoveList list;
+  ListMoves(position, moves, &list);
+  for (int i = 0; i < list.count; ++i) list.move[i].key = MobilityKey(list.move[i]);
+  SortMoves(&list);
+  if (list.count == 1) return MoveFromCell(list.move[0].cell);
+
+  const LevelSettings& settings = SettingsOf(level_);
+  const Clock::time_point start = Clock::now();
+  SearchControl control(stop, start + settings.limit, UINT64_MAX);
+  std::uint64_t solverNodes = 0;
+  const NodeRecorder recorder{control, solverNodes, tables_->nodes};
+  if (control.CheckNow()) return MoveFromCell(list.move[0].cell);
+  Tables& tables = *tables_;
+  const int empties = position.EmptyCount();
+  if (settings.mistakePercent > 0 && empties > settings.exactEmpties) {
+    if (tables.random.Below(100) < settings.mistakePercent) {
+      return MoveFromCell(list.move[tables.random.Below(list.count)].cell);
     }
+    return MoveFromCell(
+        NoisyChoice(&list, settings.depth, settings.noise, tables.random, tables.midgame, control));
   }
-  return Move{};
+  const bool solving = empties <= settings.winLossDrawEmpties;
+  const int depth = solving ? (settings.depth < 8 ? settings.depth : 8) : settings.depth;
+  Deepen(position, &list, depth, start + settings.target, tables.midgame, control);
+  const int guess = list.move[0].cell;
+  if (!solving || control.Aborted()) return MoveFromCell(guess);
+  // A win, loss or draw solve (before the exact range) has a budget of its own; the exact one has the
+  // whole time limit.
+  const bool winLossDrawOnly = empties > settings.exactEmpties;
+  const Clock::time_point budgetEnd = Clock::now() + settings.winLossDrawBudget;
+  SearchControl solveControl(
+      stop, winLossDrawOnly && budgetEnd < start + settings.limit ? budgetEnd : start + settings.limit,
+      UINT64_MAX);
+  EndgameSolver solver(tables.endgame, tables.midgame, solveControl);
+  const Solution solution = solver.SolveRoot(position, winLossDrawOnly, guess);
+  solverNodes = solveControl.Nodes();
+  if (winLossDrawOnly && !solution.exact) return MoveFromCell(guess);
+  return MoveFromCell(solution.move >= 0 ? solution.move : guess);
 }
 
 }  // namespace tavolen::engine

@@ -41,6 +41,9 @@ class Player {
   // exists.
   Move Choose(const Cells& cells, int mover, const std::atomic<bool>& stop);
 
+  // Result: the positions searched by the last Choose (for the benchmarks' nodes per second).
+  std::uint64_t NodesOfLastChoice() const;
+
  private:
   struct Tables;
   Level level_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package, installed: lintian has no error to report on it; apt installs it with its
-# dependencies; an ordinary user with a fresh home starts `tavolen` from their PATH in a folder that has
+# dependencies; tavolen-engine is on an ordinary user's PATH and answers; an ordinary user with a fresh
+# home starts `tavolen` from their PATH in a folder that has
 # nothing to do with the game, under Xvfb, and sees the title picture in a window that carries the icon and
 # the desktop entry's window class; Log.txt is in the user's own folder; the quit box ends the game with
 # status 0. A user who has put their own pictures folder there plays with it, and it is left as it was.
@@ -39,6 +40,11 @@ as_user=()
 [[ $(id -u) -eq 0 ]] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 [[ "$(env -i PATH="$user_path" sh -c 'command -v tavolen')" == "$launcher" ]] ||
   fail "tavolen on the user's PATH is not the installed $launcher"
+# The engine on the command line is on the user's PATH too, and answers the Go Text Protocol.
+[[ "$(env -i PATH="$user_path" sh -c 'command -v tavolen-engine')" == /usr/games/tavolen-engine ]] ||
+  fail "tavolen-engine is not on the user's PATH"
+[[ "$(printf 'name\nquit\n' | "${as_user[@]}" env -i PATH="$user_path" tavolen-engine --level easy | head -n 1)" == "= Tavolen" ]] ||
+  fail "the installed tavolen-engine does not answer"
 
 # Makes a fresh home for the user.
 make_home() {

@@ -1,0 +1,152 @@
+// The engine's figures: perft nodes per second of the move generator; exact solves of the endgame set
+// (bench/data/endgames.txt, 20 to 24 empty cells, each with its known result); and the time per move
+// and nodes per second of each level over whole games against itself.
+//   engine_bench [GAMES]   GAMES: games per level (default 1)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/engine_match.h"
+#include "bench/figures.h"
+#include "engine/cli/board_text.h"
+#include "engine/cli/position_line.h"
+#include "engine/endgame.h"
+#include "engine/perft.h"
+
+#ifndef TAVOLEN_ENDGAMES
+#define TAVOLEN_ENDGAMES "bench/data/endgames.txt"
+#endif
+
+namespace tavolen::bench {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+// Perft to depth 9 from the start, five times: the median nodes per second.
+void BenchPerft() {
+  std::vector<double> rates;
+  std::uint64_t nodes = 0;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    nodes = engine::Perft(engine::kStartPosition, 9);
+    rates.push_back(static_cast<double>(nodes) / Seconds(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("perft 9 from the start: %llu move sequences, %.1f million a second (median of 5)\n",
+              static_cast<unsigned long long>(nodes), Median(rates) / 1e6);
+  PrintFigure("engine: perft nodes per second (move generator)", "-", Met::NotApplicable, "%.1f M/s",
+              Median(rates) / 1e6);
+}
+
+// One position of the endgame set with its known result.
+struct Endgame {
+  std::string name;
+  engine::Position position;
+  int score;
+  std::string moves;  // the best moves, any of which is right
+};
+
+// Result: the positions of the set file: a --solve line whose rest names the position, its score and
+// the best moves, as "name score move[,move...]".
+std::vector<Endgame> ReadEndgames(const char* path) {
+  std::vector<Endgame> endgames;
+  std::ifstream file(path);
+  std::string line;
+  while (std::getline(file, line)) {
+    const engine::cli::PositionLine parsed = engine::cli::ParsePositionLine(line);
+    if (parsed.kind != engine::cli::LineKind::Position) continue;
+    Endgame endgame;
+    std::istringstream rest(line.substr(66));
+    rest >> endgame.name >> endgame.score >> endgame.moves;
+    endgame.position = parsed.position;
+    endgames.push_back(endgame);
+  }
+  return endgames;
+}
+
+// Solves every position of the set from a fresh table, the way tavolen-engine --solve does.
+void BenchEndgames() {
+  const std::vector<Endgame> endgames = ReadEndgames(TAVOLEN_ENDGAMES);
+  std::vector<double> times;
+  int right = 0;
+  std::printf("\n%-10s %7s %6s %6s %6s %12s %8s\n", "position", "empties", "known", "found", "move", "nodes",
+              "seconds");
+  for (const Endgame& endgame : endgames) {
+    engine::HashTable table(16);
+    engine::HashTable orderingTable(8);
+    const std::atomic<bool> never{false};
+    engine::SearchControl control(never, engine::Clock::time_point::max(), UINT64_MAX);
+    engine::EndgameSolver solver(table, orderingTable, control);
+    const auto start = std::chrono::steady_clock::now();
+    const engine::Solution solution = solver.SolveRoot(endgame.position, false, -1);
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start).count();
+    const std::string move = engine::cli::CellName(solution.move);
+    const bool moveRight = ("," + endgame.moves + ",").find("," + move + ",") != std::string::npos;
+    const bool isRight = solution.score == endgame.score && moveRight;
+    right += isRight;
+    times.push_back(seconds);
+    std::printf("%-10s %7d %+6d %+6d %6s %12llu %8.3f%s\n", endgame.name.c_str(),
+                endgame.position.EmptyCount(), endgame.score, solution.score, move.c_str(),
+                static_cast<unsigned long long>(control.Nodes()), seconds, isRight ? "" : "  WRONG");
+  }
+  double total = 0;
+  for (const double t : times) total += t;
+  const int count = static_cast<int>(endgames.size());
+  PrintFigure("engine: endgame set solved exactly right", "all", MetIf(right == count && count > 0),
+              "%d of %d", right, count);
+  PrintFigure("engine: endgame set, slowest solve", "< 1 s", MetIf(Largest(times) < 1.0), "%.2f s",
+              Largest(times));
+  PrintFigure("engine: endgame set, mean solve", "< 1 s", MetIf(count > 0 && total / count < 1.0), "%.2f s",
+              count > 0 ? total / count : 0.0);
+}
+
+// Plays games of a level against itself from varied openings: its time per move and nodes per second.
+void BenchLevel(engine::Level level, int games) {
+  std::vector<double> times;
+  double seconds = 0;
+  double nodes = 0;
+  MoveRecord slowest{0, 0, 0, 0};
+  for (int game = 0; game < games; ++game) {
+    int mover = 0;
+    const engine::Cells opening = RandomOpening(4, static_cast<std::uint64_t>(game + 1), &mover);
+    const GameRecord record = PlayGame(LevelSide(level, 1), LevelSide(level, 2), opening, mover);
+    for (const MoveRecord& move : record.moves) {
+      times.push_back(move.seconds);
+      seconds += move.seconds;
+      nodes += static_cast<double>(move.nodes);
+      if (move.seconds > slowest.seconds) slowest = move;
+    }
+  }
+  const double mean = seconds / static_cast<double>(times.size());
+  const char* name = engine::NameOfLevel(level);
+  std::printf(
+      "%-7s %5zu moves  mean %8.1f ms  median %8.1f ms  slowest %8.1f ms (%d empty cells)  %6.2f M nodes/s\n",
+      name, times.size(), mean * 1e3, Median(times) * 1e3, Largest(times) * 1e3, slowest.empties,
+      nodes / seconds / 1e6);
+  const bool expert = level == engine::Level::Expert;
+  const std::string prefix = std::string("engine: ") + name;
+  PrintFigure((prefix + ", mean time per move").c_str(), expert ? "< 1 s" : "-",
+              expert ? MetIf(mean < 1.0) : Met::NotApplicable, "%.1f ms", mean * 1e3);
+  PrintFigure((prefix + ", slowest move").c_str(), "< 5 s", MetIf(Largest(times) < 5.0), "%.1f ms",
+              Largest(times) * 1e3);
+  PrintFigure((prefix + ", nodes per second").c_str(), "-", Met::NotApplicable, "%.2f M/s",
+              nodes / seconds / 1e6);
+}
+
+}  // namespace
+}  // namespace tavolen::bench
+
+int main(int argc, char** argv) {
+  const int games = argc > 1 ? std::atoi(argv[1]) : 1;
+  tavolen::bench::BenchPerft();
+  tavolen::bench::BenchEndgames();
+  std::printf("\nlevels, each against itself over %d games from openings of 4 random moves:\n", games);
+  for (const auto level : {tavolen::engine::Level::Easy, tavolen::engine::Level::Medium,
+                           tavolen::engine::Level::Hard, tavolen::engine::Level::Expert}) {
+    tavolen::bench::BenchLevel(level, games);
+  }
+  return 0;
+}

@@ -1,0 +1,56 @@
+#include "engine/cli/solve_file.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "engine/cli/board_text.h"
+#include "engine/cli/line_reader.h"
+#include "engine/cli/position_line.h"
+#include "engine/endgame.h"
+
+namespace tavolen::engine::cli {
+
+namespace {
+
+constexpr std::size_t kTableMegabytes = 16;
+
+// Result: the output line of a solved position.
+std::string ResultLine(long number, const Solution& solution, std::uint64_t nodes, double seconds) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%ld %s %+d %llu %.3f", number, CellName(solution.move).c_str(),
+                solution.score, static_cast<unsigned long long>(nodes), seconds);
+  return text;
+}
+
+}  // namespace
+
+int SolveStream(std::istream& in, std::ostream& out, std::ostream& errors) {
+  HashTable table(kTableMegabytes);
+  HashTable orderingTable(kTableMegabytes / 2);
+  const std::atomic<bool> never{false};
+  std::string line;
+  bool cut = false;
+  long number = 0;
+  int status = 0;
+  while (ReadLine(in, kSolveLineCap, &line, &cut)) {
+    ++number;
+    const PositionLine parsed = ParsePositionLine(line);
+    if (parsed.kind == LineKind::Comment) continue;
+    if (parsed.kind == LineKind::Bad) {
+      errors << "line " << number << ": " << parsed.error << '\n';
+      status = 1;
+      continue;
+    }
+    const auto start = Clock::now();
+    SearchControl control(never, Clock::time_point::max(), UINT64_MAX);
+    EndgameSolver solver(table, orderingTable, control);
+    const Solution solution = solver.SolveRoot(parsed.position, false, -1);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    out << ResultLine(number, solution, control.Nodes(), seconds) << std::endl;
+  }
+  return status;
+}
+
+}  // namespace tavolen::engine::cli

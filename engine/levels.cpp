@@ -1,0 +1,27 @@
+#include "engine/levels.h"
+
+namespace tavolen::engine {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr LevelSettings kSettings[] = {
+    // easy: two moves ahead, a random move one time in four, the last 6 cells exact.
+    {2, 6, 6, 25, 300, milliseconds(1000), milliseconds(3000), milliseconds(1000), 1},
+    // medium: four moves ahead, the last 10 cells exact, 12 for win, loss or draw.
+    {4, 10, 12, 0, 0, milliseconds(1000), milliseconds(3000), milliseconds(1000), 2},
+    // hard: seven moves ahead, the last 14 exact, 16 for win, loss or draw.
+    {7, 14, 16, 0, 0, milliseconds(2000), milliseconds(4000), milliseconds(1000), 8},
+    // expert: as deep as about half a second allows, the last 20 exact, 22 for win, loss or draw when
+    // that takes less than a second (else the midgame search's move).
+    {60, 20, 22, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1000), 16},
+};
+
+}  // namespace
+
+const LevelSettings& SettingsOf(Level level) {
+  return kSettings[static_cast<int>(level)];
+}
+
+}  // namespace tavolen::engine

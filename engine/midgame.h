@@ -1,0 +1,37 @@
+// The search before the endgame: negamax alpha-beta with a principal-variation window, the transposition
+// table's move tried first and the rest ordered by mobility, scores from the static evaluation.
+#pragma once
+
+#include "engine/hash_table.h"
+#include "engine/move_list.h"
+#include "engine/search_control.h"
+
+namespace tavolen::engine {
+
+// A finished game scores far beyond any evaluation: its disc difference plus this, with the sign of it.
+inline constexpr int kWinMargin = 6400;
+inline constexpr int kInfinity = 32000;
+
+// Result: the search's score of a finished game with this final disc difference for the mover.
+int TerminalScore(int discDifference);
+
+class MidgameSearch {
+ public:
+  MidgameSearch(HashTable& table, SearchControl& control) : table_(table), control_(control) {}
+
+  // Searches every root move of list (ordered, best guess first) to depth; reorders the list best-first
+  // as far as the search tells. Result: the best move's score; meaningless once the control has aborted.
+  int SearchRoot(MoveList* list, int depth, int alpha, int beta);
+
+  // Result: the negamax score of position searched to depth within (alpha, beta), fail-soft.
+  int Search(const Position& position, int depth, int alpha, int beta);
+
+ private:
+  int SearchMoves(const Position& position, Bits moves, int depth, int alpha, int beta);
+  int SearchNoMoves(const Position& position, int depth, int alpha, int beta);
+
+  HashTable& table_;
+  SearchControl& control_;
+};
+
+}  // namespace tavolen::engine

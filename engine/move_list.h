@@ -1,0 +1,32 @@
+// The legal moves of a position with the child positions they lead to, sorted best-first by a key.
+#pragma once
+
+#include "engine/position.h"
+
+namespace tavolen::engine {
+
+struct ScoredMove {
+  int cell;
+  Position child;
+  int key;
+};
+
+struct MoveList {
+  ScoredMove move[64];
+  int count = 0;
+};
+
+// Fills list with every legal move of position (moves, its legal moves, non-empty), unsorted, keys 0.
+void ListMoves(const Position& position, Bits moves, MoveList* list);
+
+// Result: the ordering key of a move by mobility: the fewer replies the opponent has and the fewer empty
+// cells next to the mover's discs the better; corners first, X cells beside empty corners last.
+int MobilityKey(const ScoredMove& move);
+
+// Sorts the list by key, highest first (a stable insertion sort: lists are short).
+void SortMoves(MoveList* list);
+
+// Moves the entry of cell, if listed, to the front.
+void PutFirst(MoveList* list, int cell);
+
+}  // namespace tavolen::engine

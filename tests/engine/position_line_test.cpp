@@ -1,0 +1,97 @@
+// The --solve file's line reader: good lines, comments and bad lines as a table, and whole files.
+#include "engine/cli/position_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/cli/solve_file.h"
+
+namespace tavolen::engine::cli {
+namespace {
+
+struct LineCase {
+  std::string name;
+  std::string line;
+  LineKind kind;
+  Bits mover;
+  Bits opponent;
+};
+
+class PositionLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(PositionLineTest, ReadsTheLine) {
+  const PositionLine parsed = ParsePositionLine(GetParam().line);
+  EXPECT_EQ(parsed.kind, GetParam().kind) << parsed.error;
+  if (parsed.kind == LineKind::Position) {
+    EXPECT_EQ(parsed.position.mover, GetParam().mover);
+    EXPECT_EQ(parsed.position.opponent, GetParam().opponent);
+  }
+  EXPECT_EQ(parsed.error.empty(), parsed.kind != LineKind::Bad);
+}
+
+// X on a1 and on cells 25 to 63, O on b1, 23 empty cells.
+const std::string kGoodCells = "XO" + std::string(23, '-') + std::string(39, 'X');
+constexpr Bits kGoodBlack = 1 | (~Bits{0} << 25);
+constexpr Bits kWhite = Bits{1} << 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PositionLineTest,
+    ::testing::Values(
+        LineCase{"BlackToMove", kGoodCells + " X", LineKind::Position, kGoodBlack, kWhite},
+        LineCase{"WhiteToMove", kGoodCells + " O", LineKind::Position, kWhite, kGoodBlack},
+        LineCase{"RestIgnored", kGoodCells + " X ; best a2 +38 \x01\xff", LineKind::Position, kGoodBlack,
+                 kWhite},
+        LineCase{"CarriageReturn", kGoodCells + " O\r", LineKind::Position, kWhite, kGoodBlack},
+        LineCase{"PercentComment", "% " + kGoodCells + " X", LineKind::Comment, 0, 0},
+        LineCase{"HashComment", "#", LineKind::Comment, 0, 0}, LineCase{"Empty", "", LineKind::Comment, 0, 0},
+        LineCase{"Blank", " \t\r", LineKind::Comment, 0, 0},
+        LineCase{"NoSide", kGoodCells, LineKind::Bad, 0, 0},
+        LineCase{"NoSpace", kGoodCells + "X", LineKind::Bad, 0, 0},
+        LineCase{"TabNotSpace", kGoodCells + "\tX", LineKind::Bad, 0, 0},
+        LineCase{"LowerCaseSide", kGoodCells + " x", LineKind::Bad, 0, 0},
+        LineCase{"BadCell", "XO" + std::string(22, '-') + "*" + std::string(39, 'X') + " X", LineKind::Bad, 0,
+                 0},
+        LineCase{"NulCell", "XO" + std::string(22, '-') + std::string(1, '\0') + std::string(39, 'X') + " X",
+                 LineKind::Bad, 0, 0},
+        LineCase{"ShortLine", "XO--- X", LineKind::Bad, 0, 0},
+        LineCase{"TooManyEmpties", "XO" + std::string(62, '-') + " X", LineKind::Bad, 0, 0},
+        LineCase{"MostEmptiesAllowed", "XO" + std::string(26, '-') + std::string(36, 'X') + " X",
+                 LineKind::Position, 1 | (~Bits{0} << 28), kWhite}),
+    [](const ::testing::TestParamInfo<LineCase>& test) { return test.param.name; });
+
+// A whole file: results for good lines with their line numbers, bad lines reported by number, and the
+// status telling that not every line was read.
+TEST(SolveStreamTest, SolvesGoodLinesAndReportsBadOnes) {
+  // Row 1: a1 empty, b1 White, then Black; every other row Black but h8 empty; Black to move.
+  const std::string cells = "-O" + std::string(61, 'X') + "-";
+  std::istringstream in("% results\n" + cells + " X\nnot a position\n\n" + cells + " O\n");
+  std::ostringstream out, errors;
+  EXPECT_EQ(SolveStream(in, out, errors), 1);
+  std::istringstream lines(out.str());
+  std::string number, move, score;
+  lines >> number >> move >> score;
+  // Black plays a1 (turning b1) and h8 stays empty: 64 - 1 = 63 Black discs, the empty cell to the winner.
+  EXPECT_EQ(number, "2");
+  EXPECT_EQ(move, "a1");
+  EXPECT_EQ(score, "+64");
+  std::string rest;
+  std::getline(lines, rest);
+  lines >> number >> move >> score;
+  // White to move has no move (a1 outflanks nothing for White); Black then takes a1.
+  EXPECT_EQ(number, "5");
+  EXPECT_EQ(move, "pass");
+  EXPECT_EQ(score, "-64");
+  EXPECT_EQ(errors.str(), "line 3: too short: 64 cells, a space and the side to move are needed\n");
+}
+
+TEST(SolveStreamTest, AllGoodLinesGiveStatusZero) {
+  std::istringstream in("# nothing but comments\n%\n");
+  std::ostringstream out, errors;
+  EXPECT_EQ(SolveStream(in, out, errors), 0);
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace tavolen::engine::cli

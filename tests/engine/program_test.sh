@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The installed form of tavolen-engine as a front end meets it: GTP over a pipe, --solve on a file, the
+# options and exit statuses.
+#   program_test.sh TAVOLEN_ENGINE
+set -euo pipefail
+engine=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# GTP: a short exchange, answered in order; genmove names a cell; quit ends the program with status 0.
+printf '1 name\n2 play black d3\n3 genmove white\n4 quit\n5 name\n' | "$engine" --level medium >"$work/gtp.out"
+grep -qx '=1 Tavolen' "$work/gtp.out" || fail "name: $(cat "$work/gtp.out")"
+grep -qx '=2 ' "$work/gtp.out" || fail "play"
+grep -qxE '=3 [a-h][1-8]' "$work/gtp.out" || fail "genmove"
+grep -qx '=4 ' "$work/gtp.out" || fail "quit"
+if grep -q '^=5' "$work/gtp.out"; then fail "answered after quit"; fi
+
+# Hostile input: NUL bytes, a very long line, huge numbers; the session lives on and answers.
+{ printf 'na\0me\n'; head -c 100000 /dev/zero | tr '\0' 'x'; printf '\n99999999999999999999999999 boardsize 99999999999999999999\nname\n'; } \
+  | "$engine" --level easy >"$work/hostile.out"
+[[ $(grep -c '^= Tavolen' "$work/hostile.out") == 2 ]] || fail "hostile input: $(cat "$work/hostile.out")"
+
+# --solve: two positions, a comment, a bad line; the bad line is named on stderr and the status is 1.
+{
+  echo '% two positions'
+  echo "-O$(printf 'X%.0s' $(seq 61))- X"
+  echo 'bad'
+  echo "-O$(printf 'X%.0s' $(seq 61))- O"
+} >"$work/positions.txt"
+status=0
+"$engine" --solve "$work/positions.txt" >"$work/solve.out" 2>"$work/solve.err" || status=$?
+[[ $status == 1 ]] || fail "--solve status $status"
+grep -qE '^2 a1 \+64 [0-9]+ [0-9.]+$' "$work/solve.out" || fail "--solve: $(cat "$work/solve.out")"
+grep -qE '^4 pass -64 [0-9]+ [0-9.]+$' "$work/solve.out" || fail "--solve pass: $(cat "$work/solve.out")"
+grep -q '^line 3: ' "$work/solve.err" || fail "--solve bad line: $(cat "$work/solve.err")"
+sed -i 3d "$work/positions.txt"
+"$engine" --solve "$work/positions.txt" >/dev/null || fail "--solve of good lines only"
+if "$engine" --solve "$work/missing.txt" 2>/dev/null; then fail "--solve of a missing file"; fi
+
+# Options.
+"$engine" --help | grep -q -- '--solve FILE' || fail "--help"
+"$engine" --version | grep -qE '^tavolen-engine [0-9]' || fail "--version"
+for bad in "--level" "--level grand" "--colour" "--solve"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$engine" $bad </dev/null >/dev/null 2>&1 || status=$?
+  [[ $status == 2 ]] || fail "$bad gave status $status"
+done
+echo "tavolen-engine: every check passed"
