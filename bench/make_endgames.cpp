@@ -50,7 +50,9 @@ std::string BestMoves(const Position& position, int score) {
        left &= left - 1) {
     const int cell = engine::LowestCell(left);
     const Position child = position.Played(cell, engine::Flips(position.mover, position.opponent, cell));
-    if (-EngineSolve(child).score == score) moves += (moves.empty() ? "" : ",") + engine::cli::CellName(cell);
+    if (-EngineSolve(child).score != score) continue;
+    if (!moves.empty()) moves += ',';
+    moves += engine::cli::CellName(cell);
   }
   return moves;
 }

@@ -21,6 +21,8 @@ struct GtpCase {
   std::vector<Exchange> exchanges;
 };
 
+void PrintTo(const GtpCase& c, std::ostream* out) { *out << c.name; }
+
 class GtpTest : public ::testing::TestWithParam<GtpCase> {};
 
 TEST_P(GtpTest, RepliesToEachLine) {

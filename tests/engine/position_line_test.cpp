@@ -19,6 +19,8 @@ struct LineCase {
   Bits opponent;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 class PositionLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(PositionLineTest, ReadsTheLine) {
