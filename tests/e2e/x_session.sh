@@ -15,7 +15,9 @@ launch_xvfb() {
       [[ -e /tmp/.X11-unix/X$display ]] && break
       sleep 0.1
     done
-    if DISPLAY=":$display" xset q >/dev/null 2>&1; then
+    # Our own server must answer: one started meanwhile by another run holds the display's lock, and ours
+    # then ends at once while its socket answers.
+    if DISPLAY=":$display" xset q >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null; then
       export DISPLAY=":$display"
       xset r off
       return 0
