@@ -128,4 +128,18 @@ constexpr Bits Neighbours(Bits set, Bits empty) {
   return around & empty;
 }
 
+// The cells next to each cell, in any of the eight directions: a move there turns discs over only when
+// one of them is the opponent's.
+struct Adjacency {
+  Bits around[64];
+};
+
+constexpr Adjacency MakeAdjacency() {
+  Adjacency adjacency{};
+  for (int cell = 0; cell < 64; ++cell) adjacency.around[cell] = Neighbours(Bits{1} << cell, ~Bits{0});
+  return adjacency;
+}
+
+inline constexpr Adjacency kAdjacency = MakeAdjacency();
+
 }  // namespace tavolen::engine
