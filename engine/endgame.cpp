@@ -1,6 +1,7 @@
 #include "engine/endgame.h"
 
 #include "engine/endgame_order.h"
+#include "engine/midgame.h"
 #include "engine/stability.h"
 
 namespace tavolen::engine {
@@ -11,6 +12,15 @@ namespace {
 
 // Windows with alpha at least this look for a cutoff by the opponent's stable discs.
 constexpr int kStabilityCutoffAlpha = 8;
+// The midgame search that guesses the score for the first exact window looks this many moves ahead.
+constexpr int kEstimateDepth = 6;
+
+// Result: the disc difference that a midgame search's score stands for.
+int DiscsOfSearchScore(int score) {
+  if (score >= kWinMargin) return (score - kWinMargin) / 100;
+  if (score <= -kWinMargin) return (score + kWinMargin) / 100;
+  return score / 100;
+}
 
 }  // namespace
 
@@ -38,12 +48,40 @@ Solution EndgameSolver::SolveFromRoot(const Position& position, bool winLossDraw
   // Win, loss or draw first: a null window around zero is quicker than the whole range.
   const Solution sign = SolveWindow(&list, empties, -1, 1);
   if (winLossDrawOnly || !sign.exact || sign.score == 0) return sign;
-  return SolveExact(&list, empties, sign.score);
+  return SolveExact(&list, empties, sign);
 }
 
-Solution EndgameSolver::SolveExact(MoveList* list, int empties, int sign) {
-  if (sign > 0) return SolveWindow(list, empties, 0, 65);
-  return SolveWindow(list, empties, -65, 0);
+Solution EndgameSolver::SolveExact(MoveList* list, int empties, const Solution& sign) {
+  // Null windows around a guess, each around one even score (every final score is even), moving to the
+  // bound the last one found until the bounds meet. known: a move reaching the lower bound.
+  Solution known = sign;
+  int lower = sign.score > 0 ? 2 : -64;
+  int upper = sign.score > 0 ? 64 : -2;
+  int guess = EstimateScore(*list, empties, lower, upper);
+  while (lower < upper) {
+    const Solution found = SolveWindow(list, empties, guess - 1, guess + 1);
+    if (!found.exact) return Solution{known.move, lower, false};
+    if (found.score == guess) return found;
+    if (found.score > guess) {
+      lower = found.score;
+      known = found;
+    } else {
+      upper = found.score;
+    }
+    guess = found.score > guess ? lower : upper;
+  }
+  return Solution{known.move, lower, true};
+}
+
+int EndgameSolver::EstimateScore(const MoveList& list, int empties, int lower, int upper) {
+  // A copy, so that the root keeps the order the win, loss or draw solve gave it.
+  MoveList ordered = list;
+  MidgameSearch search(orderingTable_, control_);
+  const int score = search.SearchRoot(&ordered, empties < kEstimateDepth ? empties : kEstimateDepth,
+                                      -kInfinity, kInfinity);
+  const int discs = DiscsOfSearchScore(score);
+  const int guess = discs < lower ? lower : discs > upper ? upper : discs;
+  return guess % 2 == 0 ? guess : guess - 1;
 }
 
 Solution EndgameSolver::SolveWindow(MoveList* list, int empties, int alpha, int beta) {

@@ -33,7 +33,8 @@ class EndgameSolver {
  private:
   // The root (endgame.cpp).
   Solution SolveFromRoot(const Position& position, bool winLossDrawOnly, int preferred);
-  Solution SolveExact(MoveList* list, int empties, int sign);
+  Solution SolveExact(MoveList* list, int empties, const Solution& sign);
+  int EstimateScore(const MoveList& list, int empties, int lower, int upper);
   Solution SolveWindow(MoveList* list, int empties, int alpha, int beta);
 
   // The search with move lists (endgame.cpp).

@@ -14,7 +14,7 @@ constexpr Bits kQuadrants[4] = {0x000000000f0f0f0fULL, 0x00000000f0f0f0f0ULL, 0x
 
 // A shallow search's score (hundredths of a disc) weighs this much against the fastest-first key.
 constexpr int kSearchWeight = 1;
-constexpr int kFastestFirstWeight = 12;
+constexpr int kFastestFirstWeight = 60;
 
 }  // namespace
 

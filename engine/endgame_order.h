@@ -10,9 +10,9 @@ inline constexpr int kFewEmpties = 4;
 // Positions with at least this many empty cells order their moves fastest first; below it, by parity.
 inline constexpr int kSortedEmpties = 7;
 // Positions with at least this many empty cells keep their bounds in the table.
-inline constexpr int kHashedEmpties = 8;
+inline constexpr int kHashedEmpties = 7;
 // Positions with at least this many empty cells look up their children in the table before searching.
-inline constexpr int kChildCutEmpties = 12;
+inline constexpr int kChildCutEmpties = 9;
 // Positions with at least this many empty cells order their moves by a shallow search as well.
 inline constexpr int kEvaluatedEmpties = 14;
 
