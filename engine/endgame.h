@@ -55,6 +55,7 @@ class EndgameSolver {
   int SolveShallow(const Position& position, int empties, int alpha, int beta);
   int SolveFew(const Position& position, int alpha, int beta);
   int SolveCells(const Position& position, const int* cells, int count, int alpha, int beta);
+  int SolveLastTwo(const Position& position, const int* cells, int alpha, int beta);
   int SolveCellsPassed(const Position& position, const int* cells, int count, int alpha, int beta);
   int SolveLastCell(const Position& position, int cell);
 

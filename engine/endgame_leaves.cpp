@@ -52,6 +52,7 @@ int EndgameSolver::SolveFew(const Position& position, int alpha, int beta) {
 }
 
 int EndgameSolver::SolveCells(const Position& position, const int* cells, int count, int alpha, int beta) {
+  if (count == 2) return SolveLastTwo(position, cells, alpha, beta);
   int best = -65;
   int rest[kFewEmpties];
   for (int i = 0; i < count; ++i) {
@@ -63,8 +64,7 @@ int EndgameSolver::SolveCells(const Position& position, const int* cells, int co
     }
     const Position child = position.Played(cells[i], flips);
     control_.CountNodeAndCheck();
-    const int score =
-        count == 2 ? -SolveLastCell(child, rest[0]) : -SolveCells(child, rest, count - 1, -beta, -alpha);
+    const int score = -SolveCells(child, rest, count - 1, -beta, -alpha);
     if (score > best) {
       best = score;
       if (score >= beta) return best;
@@ -72,6 +72,22 @@ int EndgameSolver::SolveCells(const Position& position, const int* cells, int co
     }
   }
   if (best == -65) return SolveCellsPassed(position, cells, count, alpha, beta);
+  return best;
+}
+
+int EndgameSolver::SolveLastTwo(const Position& position, const int* cells, int alpha, int beta) {
+  int best = -65;
+  if (const Bits flips = FlipsNear(position.mover, position.opponent, cells[0])) {
+    control_.CountNodeAndCheck();
+    best = -SolveLastCell(position.Played(cells[0], flips), cells[1]);
+    if (best >= beta) return best;
+  }
+  if (const Bits flips = FlipsNear(position.mover, position.opponent, cells[1])) {
+    control_.CountNodeAndCheck();
+    const int score = -SolveLastCell(position.Played(cells[1], flips), cells[0]);
+    if (score > best) best = score;
+  }
+  if (best == -65) return SolveCellsPassed(position, cells, 2, alpha, beta);
   return best;
 }
 

@@ -9,9 +9,6 @@ namespace endgame {
 
 namespace {
 
-constexpr Bits kQuadrants[4] = {0x000000000f0f0f0fULL, 0x00000000f0f0f0f0ULL, 0x0f0f0f0f00000000ULL,
-                                0xf0f0f0f000000000ULL};
-
 // A shallow search's score (hundredths of a disc) weighs this much against the fastest-first key.
 constexpr int kSearchWeight = 1;
 constexpr int kFastestFirstWeight = 60;
@@ -19,11 +16,13 @@ constexpr int kFastestFirstWeight = 60;
 }  // namespace
 
 Bits OddQuadrants(Bits empty) {
-  Bits odd = 0;
-  for (const Bits quadrant : kQuadrants) {
-    if (Count(empty & quadrant) % 2 == 1) odd |= quadrant;
-  }
-  return odd & empty;
+  // Folds each 4 x 4 quadrant onto its top left cell: cells a1, e1, a5 and e5 end up holding the parity of
+  // their quadrant's empty cells; each of these bits then spreads over its quadrant.
+  Bits folded = empty ^ (empty >> 8);
+  folded ^= folded >> 16;
+  folded ^= folded >> 1;
+  folded ^= folded >> 2;
+  return (folded & 0x0000001100000011ULL) * 0x000000000f0f0f0fULL & empty;
 }
 
 int FastestFirstKey(ScoredMove* move, Bits odd) {
