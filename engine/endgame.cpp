@@ -137,15 +137,34 @@ int EndgameSolver::SolveSorted(const Position& position, Bits moves, int empties
   int score = 0;
   if (hashed && ProbeTable(position, &alpha, &beta, &hashMove, &score)) return score;
   if (CutByStability(position, &alpha, &beta, &score)) return score;
+  // The table's move first, before the other moves are listed: it often cuts off alone.
+  BestMove best;
+  if (hashMove >= 0 && (moves >> hashMove & 1) != 0) {
+    const ScoredMove move{hashMove, position.Played(hashMove, Flips(position.mover, position.opponent, hashMove)),
+                          0, 0};
+    best = BestMove{-SearchChild(move, empties - 1, -beta, -alpha), hashMove};
+    moves &= ~(Bits{1} << hashMove);
+  }
+  if (best.score < beta && moves != 0 && !control_.Aborted()) {
+    best = SearchRest(position, moves, empties, best.score > alpha ? best.score : alpha, beta, best);
+  }
+  if (hashed && !control_.Aborted()) {
+    table_.Store(position, empties, best.score > alpha ? best.score : -64, best.score < beta ? best.score : 64,
+                 best.move);
+  }
+  return best.score;
+}
+
+EndgameSolver::BestMove EndgameSolver::SearchRest(const Position& position, Bits moves, int empties,
+                                                  int alpha, int beta, BestMove best) {
   MoveList list;
   ListMoves(position, moves, &list);
-  if (empties >= kChildCutEmpties && CutByChildren(list, beta, &score)) return score;
-  OrderMoves(&list, empties, hashMove);
-  int bestMove = -1;
-  const int best = SearchList(&list, empties, alpha, beta, &bestMove);
-  if (hashed && !control_.Aborted()) {
-    table_.Store(position, empties, best > alpha ? best : -64, best < beta ? best : 64, bestMove);
+  if (empties >= kChildCutEmpties) {
+    const BestMove cut = CutByChildren(list, beta);
+    if (cut.move >= 0) return cut;
   }
+  OrderMoves(&list, empties, -1);
+  SearchList(&list, empties, alpha, beta, &best);
   return best;
 }
 
@@ -179,38 +198,34 @@ bool EndgameSolver::CutByStability(const Position& position, int* alpha, int* be
   return false;
 }
 
-bool EndgameSolver::CutByChildren(const MoveList& list, int beta, int* score) {
+EndgameSolver::BestMove EndgameSolver::CutByChildren(const MoveList& list, int beta) {
   // A child already known to be bad enough for the opponent cuts off before any search.
   for (int i = 0; i < list.count; ++i) {
     const HashEntry* entry = table_.Find(list.move[i].child);
-    if (entry != nullptr && -entry->upper >= beta) {
-      *score = -entry->upper;
-      return true;
-    }
+    if (entry != nullptr && -entry->upper >= beta) return BestMove{-entry->upper, list.move[i].cell};
   }
-  return false;
+  return BestMove{};
 }
 
-int EndgameSolver::SearchList(MoveList* list, int empties, int alpha, int beta, int* bestMove) {
-  int best = -65;
+void EndgameSolver::SearchList(MoveList* list, int empties, int alpha, int beta, BestMove* best) {
+  // With the table's move searched already, every move of the list gets a null window first.
+  const bool firstSearched = best->move >= 0;
   for (int i = 0; i < list->count; ++i) {
     const ScoredMove& move = list->move[i];
     int score;
-    if (i == 0) {
+    if (i == 0 && !firstSearched) {
       score = -SearchChild(move, empties - 1, -beta, -alpha);
     } else {
       score = -SearchChild(move, empties - 1, -alpha - 1, -alpha);
       if (score > alpha && score < beta) score = -SearchChild(move, empties - 1, -beta, -alpha);
     }
-    if (control_.Aborted()) return 0;
-    if (score > best) {
-      best = score;
-      *bestMove = move.cell;
+    if (control_.Aborted()) return;
+    if (score > best->score) {
+      *best = BestMove{score, move.cell};
       if (score > alpha) alpha = score;
-      if (alpha >= beta) break;
+      if (alpha >= beta) return;
     }
   }
-  return best;
 }
 
 }  // namespace tavolen::engine

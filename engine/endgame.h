@@ -44,8 +44,14 @@ class EndgameSolver {
   int SolveSorted(const Position& position, Bits moves, int empties, int alpha, int beta);
   bool ProbeTable(const Position& position, int* alpha, int* beta, int* hashMove, int* score);
   bool CutByStability(const Position& position, int* alpha, int* beta, int* score);
-  bool CutByChildren(const MoveList& list, int beta, int* score);
-  int SearchList(MoveList* list, int empties, int alpha, int beta, int* bestMove);
+  // A score with the move that reaches it (-1: none yet).
+  struct BestMove {
+    int score = -65;
+    int move = -1;
+  };
+  BestMove SearchRest(const Position& position, Bits moves, int empties, int alpha, int beta, BestMove best);
+  BestMove CutByChildren(const MoveList& list, int beta);
+  void SearchList(MoveList* list, int empties, int alpha, int beta, BestMove* best);
 
   // Move ordering (endgame_order.cpp).
   void OrderMoves(MoveList* list, int empties, int hashMove);
