@@ -13,6 +13,15 @@ namespace {
 constexpr int kSearchWeight = 1;
 constexpr int kFastestFirstWeight = 60;
 
+// The X cells, diagonally inside the corners.
+constexpr Bits kXCells = 0x0042000000004200ULL;
+
+// Result: whether the move is to an X cell whose corner is still empty (a corner it may give away).
+bool OpensCorner(Bits cellBit, Bits empty) {
+  const Bits corner = ((cellBit << 9) | (cellBit >> 9) | (cellBit << 7) | (cellBit >> 7)) & kCorners;
+  return (cellBit & kXCells) != 0 && (corner & empty) != 0;
+}
+
 }  // namespace
 
 Bits OddQuadrants(Bits empty) {
@@ -32,6 +41,7 @@ int FastestFirstKey(ScoredMove* move, Bits odd) {
   int key = -16 * (Count(move->replies) + Count(move->replies & kCorners));
   if (cellBit & kCorners) key += 8;
   if (cellBit & odd) key += 4;
+  if (OpensCorner(cellBit, child.Empty())) key -= 16;
   return key;
 }
 

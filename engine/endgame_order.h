@@ -19,8 +19,9 @@ inline constexpr int kEvaluatedEmpties = 14;
 // Result: the empty cells that lie in a quadrant holding an odd number of empty cells.
 Bits OddQuadrants(Bits empty);
 
-// Result: the ordering key of an endgame move, fewest replies first (a corner reply counting twice), then
-// corners, then cells in odd quadrants; the replies are kept in the move.
+// Result: the ordering key of an endgame move, fewest replies first (a corner reply counting twice, an X
+// cell beside an empty corner costing one more), then corners, then cells in odd quadrants; the replies
+// are kept in the move.
 int FastestFirstKey(ScoredMove* move, Bits odd);
 
 }  // namespace tavolen::engine::endgame
