@@ -10,8 +10,6 @@ using namespace endgame;
 
 namespace {
 
-// Windows with alpha at least this look for a cutoff by the opponent's stable discs.
-constexpr int kStabilityCutoffAlpha = 8;
 // The midgame search that guesses the score for the first exact window looks this many moves ahead.
 constexpr int kEstimateDepth = 6;
 
@@ -187,7 +185,8 @@ bool EndgameSolver::ProbeTable(const Position& position, int* alpha, int* beta, 
 
 bool EndgameSolver::CutByStability(const Position& position, int* alpha, int* beta, int* score) {
   // The opponent's stable discs cap the mover's score: cut off when even that cap is no better than alpha.
-  if (*alpha < kStabilityCutoffAlpha) return false;
+  // Only a window whose beta lies above the cap of all the opponent's discs stable can gain from it.
+  if (64 - 2 * Count(position.opponent) >= *beta) return false;
   const int cap =
       64 - 2 * Count(StableDiscs(position.opponent, FindFullLines(position.mover | position.opponent)));
   if (cap <= *alpha) {
