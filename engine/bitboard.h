@@ -51,12 +51,28 @@ constexpr Bits Shift(Bits set) {
   return 0;
 }
 
+// Result: the set moved kBits bit positions up (down when negative), nothing masked.
+template <int kBits>
+constexpr Bits RawShift(Bits set) {
+  if constexpr (kBits > 0) {
+    return set << kBits;
+  } else {
+    return set >> -kBits;
+  }
+}
+
 // Result: the empty cells from which a disc of own would outflank a line of other's discs in one direction.
+// The runs of other's discs next to own's grow in doubling steps of 1, 2 and 4 cells, enough for the six
+// a line can hold; other's discs that a step onto would wrap around the board are left out beforehand.
 template <int kStep>
 constexpr Bits MovesInDirection(Bits own, Bits other, Bits empty) {
-  Bits line = Shift<kStep>(own) & other;
-  for (int i = 0; i < 5; ++i) line |= Shift<kStep>(line) & other;
-  return Shift<kStep>(line) & empty;
+  Bits through = other & Shift<kStep>(~Bits{0});
+  Bits reach = own | (through & RawShift<kStep>(own));
+  through &= RawShift<kStep>(through);
+  reach |= through & RawShift<2 * kStep>(reach);
+  through &= RawShift<2 * kStep>(through);
+  reach |= through & RawShift<4 * kStep>(reach);
+  return Shift<kStep>(reach & other) & empty;
 }
 
 // Result: the cells where own may place a disc when other holds the opponent's discs.
@@ -127,5 +143,19 @@ constexpr Bits Neighbours(Bits set, Bits empty) {
                       Shift<-9>(set) | Shift<7>(set) | Shift<-7>(set);
   return around & empty;
 }
+
+// The cells next to each cell, in any of the eight directions: a move there turns discs over only when
+// one of them is the opponent's.
+struct Adjacency {
+  Bits around[64];
+};
+
+constexpr Adjacency MakeAdjacency() {
+  Adjacency adjacency{};
+  for (int cell = 0; cell < 64; ++cell) adjacency.around[cell] = Neighbours(Bits{1} << cell, ~Bits{0});
+  return adjacency;
+}
+
+inline constexpr Adjacency kAdjacency = MakeAdjacency();
 
 }  // namespace tavolen::engine

@@ -1,44 +1,23 @@
 #include "engine/endgame.h"
 
-#include "engine/evaluation.h"
+#include "engine/endgame_order.h"
 #include "engine/midgame.h"
 #include "engine/stability.h"
 
 namespace tavolen::engine {
 
+using namespace endgame;
+
 namespace {
 
-// Positions with at least this many empty cells keep their bounds in the table.
-constexpr int kHashedEmpties = 8;
-// Positions with at least this many empty cells order their moves by the opponent's replies; below it, by
-// the parity of the board's quadrants alone.
-constexpr int kSortedEmpties = 6;
-// Positions with at least this many empty cells order their moves by a shallow midgame search; below it,
-// by the opponent's replies.
-constexpr int kEvaluatedEmpties = 12;
-// Windows with alpha at least this look for a cutoff by the opponent's stable discs.
-constexpr int kStabilityCutoffAlpha = 8;
+// The midgame search that guesses the score for the first exact window looks this many moves ahead.
+constexpr int kEstimateDepth = 6;
 
-constexpr Bits kQuadrants[4] = {0x000000000f0f0f0fULL, 0x00000000f0f0f0f0ULL, 0x0f0f0f0f00000000ULL,
-                                0xf0f0f0f000000000ULL};
-
-// Result: the empty cells that lie in a quadrant holding an odd number of empty cells.
-Bits OddQuadrants(Bits empty) {
-  Bits odd = 0;
-  for (const Bits quadrant : kQuadrants) {
-    if (Count(empty & quadrant) % 2 == 1) odd |= quadrant;
-  }
-  return odd & empty;
-}
-
-// Result: the ordering key of an endgame move: fewest replies first, then corners, then odd regions.
-int FastestFirstKey(const ScoredMove& move, Bits odd) {
-  const Position& child = move.child;
-  const Bits cellBit = Bits{1} << move.cell;
-  int key = -16 * Count(LegalMoves(child.mover, child.opponent));
-  if (cellBit & kCorners) key += 8;
-  if (cellBit & odd) key += 4;
-  return key;
+// Result: the disc difference that a midgame search's score stands for.
+int DiscsOfSearchScore(int score) {
+  if (score >= kWinMargin) return (score - kWinMargin) / 100;
+  if (score <= -kWinMargin) return (score + kWinMargin) / 100;
+  return score / 100;
 }
 
 }  // namespace
@@ -50,40 +29,75 @@ Solution EndgameSolver::SolveRoot(const Position& position, bool winLossDrawOnly
   return solution;
 }
 
+int EndgameSolver::Solve(const Position& position, int alpha, int beta) {
+  return Search(position, position.EmptyCount(), alpha, beta);
+}
+
 Solution EndgameSolver::SolveFromRoot(const Position& position, bool winLossDrawOnly, int preferred) {
   const Bits moves = LegalMoves(position.mover, position.opponent);
   if (moves == 0) {
     const int score = winLossDrawOnly ? Solve(position, -1, 1) : Solve(position, -65, 65);
     return Solution{-1, score, !control_.Aborted()};
   }
+  const int empties = position.EmptyCount();
   MoveList list;
   ListMoves(position, moves, &list);
-  const Bits odd = OddQuadrants(position.Empty());
-  for (int i = 0; i < list.count; ++i) list.move[i].key = FastestFirstKey(list.move[i], odd);
-  SortMoves(&list);
-  if (preferred >= 0) PutFirst(&list, preferred);
+  OrderMoves(&list, empties, preferred);
   // Win, loss or draw first: a null window around zero is quicker than the whole range.
-  const Solution sign = SolveWindow(&list, -1, 1);
+  const Solution sign = SolveWindow(&list, empties, -1, 1);
   if (winLossDrawOnly || !sign.exact || sign.score == 0) return sign;
-  if (sign.score > 0) return SolveWindow(&list, 0, 65);
-  return SolveWindow(&list, -65, 0);
+  return SolveExact(&list, empties, sign);
 }
 
-Solution EndgameSolver::SolveWindow(MoveList* list, int alpha, int beta) {
+Solution EndgameSolver::SolveExact(MoveList* list, int empties, const Solution& sign) {
+  // Null windows around a guess, each around one even score (every final score is even), moving to the
+  // bound the last one found until the bounds meet. known: a move reaching the lower bound.
+  Solution known = sign;
+  int lower = sign.score > 0 ? 2 : -64;
+  int upper = sign.score > 0 ? 64 : -2;
+  int guess = EstimateScore(*list, empties, lower, upper);
+  while (lower < upper) {
+    const Solution found = SolveWindow(list, empties, guess - 1, guess + 1);
+    if (!found.exact) return Solution{known.move, lower, false};
+    if (found.score == guess) return found;
+    if (found.score > guess) {
+      lower = found.score;
+      known = found;
+    } else {
+      upper = found.score;
+    }
+    guess = found.score > guess ? lower : upper;
+  }
+  return Solution{known.move, lower, true};
+}
+
+int EndgameSolver::EstimateScore(const MoveList& list, int empties, int lower, int upper) {
+  // A copy, so that the root keeps the order the win, loss or draw solve gave it.
+  MoveList ordered = list;
+  MidgameSearch search(orderingTable_, control_);
+  const int score = search.SearchRoot(&ordered, empties < kEstimateDepth ? empties : kEstimateDepth,
+                                      -kInfinity, kInfinity);
+  const int discs = DiscsOfSearchScore(score);
+  const int guess = discs < lower ? lower : discs > upper ? upper : discs;
+  return guess % 2 == 0 ? guess : guess - 1;
+}
+
+Solution EndgameSolver::SolveWindow(MoveList* list, int empties, int alpha, int beta) {
   Solution best{list->move[0].cell, -65, false};
   for (int i = 0; i < list->count; ++i) {
-    const Position& child = list->move[i].child;
+    const ScoredMove& move = list->move[i];
     int score;
     if (i == 0) {
-      score = -Solve(child, -beta, -alpha);
+      score = -SearchChild(move, empties - 1, -beta, -alpha);
     } else {
-      score = -Solve(child, -alpha - 1, -alpha);
-      if (score > alpha && score < beta && !control_.Aborted()) score = -Solve(child, -beta, -alpha);
+      score = -SearchChild(move, empties - 1, -alpha - 1, -alpha);
+      if (score > alpha && score < beta && !control_.Aborted())
+        score = -SearchChild(move, empties - 1, -beta, -alpha);
     }
     if (control_.Aborted()) return best;
     if (score > best.score) {
       best.score = score;
-      best.move = list->move[i].cell;
+      best.move = move.cell;
       PutFirst(list, best.move);
     }
     if (score > alpha) alpha = score;
@@ -93,146 +107,124 @@ Solution EndgameSolver::SolveWindow(MoveList* list, int alpha, int beta) {
   return best;
 }
 
-void EndgameSolver::OrderBySearch(MoveList* list, int depth) {
-  MidgameSearch search(orderingTable_, control_);
-  for (int i = 0; i < list->count; ++i) {
-    ScoredMove& move = list->move[i];
-    move.key = -search.Search(move.child, depth - 1, -kInfinity, kInfinity) -
-               200 * Count(LegalMoves(move.child.mover, move.child.opponent));
-  }
-}
-
-int EndgameSolver::Solve(const Position& position, int alpha, int beta) {
+int EndgameSolver::Search(const Position& position, int empties, int alpha, int beta) {
   if (control_.CountNodeAndCheck()) return 0;
-  const int empties = position.EmptyCount();
-  if (empties == 1) return SolveLastEmpty(position);
-  if (empties == 2) return SolveLastTwo(position, alpha, beta);
-  if (empties < kSortedEmpties) return SolveShallow(position, alpha, beta);
+  if (empties == 0) return FinalScore(position);
+  if (empties <= kFewEmpties) return SolveFew(position, alpha, beta);
+  if (empties < kSortedEmpties) return SolveShallow(position, empties, alpha, beta);
   const Bits moves = LegalMoves(position.mover, position.opponent);
-  if (moves == 0) return SolvePassed(position, alpha, beta);
-  return SolveSorted(position, moves, alpha, beta);
+  if (moves == 0) return SolvePassed(position, empties, alpha, beta);
+  return SolveSorted(position, moves, empties, alpha, beta);
 }
 
-int EndgameSolver::SolvePassed(const Position& position, int alpha, int beta) {
+int EndgameSolver::SearchChild(const ScoredMove& move, int empties, int alpha, int beta) {
+  // The ordering has found the child's moves already: a child with some goes straight to its search.
+  if (empties < kSortedEmpties || move.replies == 0) return Search(move.child, empties, alpha, beta);
+  if (control_.CountNodeAndCheck()) return 0;
+  return SolveSorted(move.child, move.replies, empties, alpha, beta);
+}
+
+int EndgameSolver::SolvePassed(const Position& position, int empties, int alpha, int beta) {
   if (LegalMoves(position.opponent, position.mover) == 0) return FinalScore(position);
-  return -Solve(position.Passed(), -beta, -alpha);
+  return -Search(position.Passed(), empties, -beta, -alpha);
 }
 
-int EndgameSolver::SolveLastEmpty(const Position& position) {
-  // 63 discs on the board: the result follows from the mover's count and the discs turned.
-  const int cell = LowestCell(position.Empty());
-  const int mover = Count(position.mover);
-  const Bits flips = Flips(position.mover, position.opponent, cell);
-  if (flips != 0) return 2 * (mover + Count(flips)) - 62;
-  const Bits replies = Flips(position.opponent, position.mover, cell);
-  if (replies != 0) return 2 * (mover - Count(replies)) - 64;
-  return mover > 31 ? 2 * mover - 62 : 2 * mover - 64;
-}
-
-int EndgameSolver::SolveLastTwo(const Position& position, int alpha, int beta) {
-  const Bits empty = position.Empty();
-  const int first = LowestCell(empty);
-  const int second = LowestCell(empty & (empty - 1));
-  int best = -65;
-  for (const int cell : {first, second}) {
-    const Bits flips = Flips(position.mover, position.opponent, cell);
-    if (flips == 0) continue;
-    control_.CountNodeAndCheck();
-    const int score = -SolveLastEmpty(position.Played(cell, flips));
-    if (score > best) best = score;
-    if (best >= beta) return best;
-  }
-  if (best != -65) return best;
-  if (LegalMoves(position.opponent, position.mover) == 0) return FinalScore(position);
-  return -SolveLastTwo(position.Passed(), -beta, -alpha);
-}
-
-int EndgameSolver::SolveShallow(const Position& position, int alpha, int beta) {
-  const Bits empty = position.Empty();
-  const Bits odd = OddQuadrants(empty);
-  int best = -65;
-  // Cells in odd quadrants first, then the rest; a cell that turns nothing over is no move.
-  for (const Bits group : {odd, empty & ~odd}) {
-    for (Bits left = group; left != 0; left &= left - 1) {
-      const int cell = LowestCell(left);
-      const Bits flips = Flips(position.mover, position.opponent, cell);
-      if (flips == 0) continue;
-      const int score = -Solve(position.Played(cell, flips), -beta, -alpha);
-      if (score > best) {
-        best = score;
-        if (score > alpha) alpha = score;
-        if (alpha >= beta) return best;
-      }
-    }
-  }
-  if (best == -65) return SolvePassed(position, alpha, beta);
-  return best;
-}
-
-int EndgameSolver::SolveSorted(const Position& position, Bits moves, int alpha, int beta) {
-  const int empties = position.EmptyCount();
+int EndgameSolver::SolveSorted(const Position& position, Bits moves, int empties, int alpha, int beta) {
   const bool hashed = empties >= kHashedEmpties;
   int hashMove = -1;
-  if (hashed) {
-    if (const HashEntry* entry = table_.Find(position)) {
-      hashMove = entry->move;
-      if (entry->lower >= beta) return entry->lower;
-      if (entry->upper <= alpha) return entry->upper;
-      if (entry->lower > alpha) alpha = entry->lower;
-      if (entry->upper < beta) beta = entry->upper;
-      if (alpha >= beta) return alpha;
-    }
+  int score = 0;
+  if (hashed && ProbeTable(position, &alpha, &beta, &hashMove, &score)) return score;
+  if (CutByStability(position, &alpha, &beta, &score)) return score;
+  // The table's move first, before the other moves are listed: it often cuts off alone.
+  BestMove best;
+  if (hashMove >= 0 && (moves >> hashMove & 1) != 0) {
+    const ScoredMove move{hashMove, position.Played(hashMove, Flips(position.mover, position.opponent, hashMove)),
+                          0, 0};
+    best = BestMove{-SearchChild(move, empties - 1, -beta, -alpha), hashMove};
+    moves &= ~(Bits{1} << hashMove);
   }
-  // The opponent's stable discs cap the mover's score: cut off when even that cap is no better than alpha.
-  if (alpha >= kStabilityCutoffAlpha) {
-    const int cap =
-        64 - 2 * Count(StableDiscs(position.opponent, FindFullLines(position.mover | position.opponent)));
-    if (cap <= alpha) return cap;
-    if (cap < beta) beta = cap;
+  if (best.score < beta && moves != 0 && !control_.Aborted()) {
+    best = SearchRest(position, moves, empties, best.score > alpha ? best.score : alpha, beta, best);
   }
-  const int originalAlpha = alpha;
+  if (hashed && !control_.Aborted()) {
+    table_.Store(position, empties, best.score > alpha ? best.score : -64, best.score < beta ? best.score : 64,
+                 best.move);
+  }
+  return best.score;
+}
+
+EndgameSolver::BestMove EndgameSolver::SearchRest(const Position& position, Bits moves, int empties,
+                                                  int alpha, int beta, BestMove best) {
   MoveList list;
   ListMoves(position, moves, &list);
-  if (hashed) {
-    // A child already known to be bad enough for the opponent cuts off before any search.
-    for (int i = 0; i < list.count; ++i) {
-      const HashEntry* entry = table_.Find(list.move[i].child);
-      if (entry != nullptr && -entry->upper >= beta) return -entry->upper;
-    }
+  if (empties >= kChildCutEmpties) {
+    const BestMove cut = CutByChildren(list, beta);
+    if (cut.move >= 0) return cut;
   }
-  const Bits odd = OddQuadrants(position.Empty());
-  if (empties >= kEvaluatedEmpties) {
-    OrderBySearch(&list, empties >= 18 ? 2 : 1);
-  } else {
-    for (int i = 0; i < list.count; ++i) list.move[i].key = FastestFirstKey(list.move[i], odd);
-  }
-  SortMoves(&list);
-  if (hashMove >= 0) PutFirst(&list, hashMove);
-  int best = -65;
-  int bestMove = -1;
-  for (int i = 0; i < list.count; ++i) {
-    const Position& child = list.move[i].child;
-    int score;
-    if (i == 0) {
-      score = -Solve(child, -beta, -alpha);
-    } else {
-      score = -Solve(child, -alpha - 1, -alpha);
-      if (score > alpha && score < beta) score = -Solve(child, -beta, -alpha);
-    }
-    if (control_.Aborted()) return 0;
-    if (score > best) {
-      best = score;
-      bestMove = list.move[i].cell;
-    }
-    if (score > alpha) alpha = score;
-    if (alpha >= beta) break;
-  }
-  if (hashed) {
-    const int lower = best > originalAlpha ? best : -64;
-    const int upper = best < beta ? best : 64;
-    table_.Store(position, empties, lower, upper, bestMove);
-  }
+  OrderMoves(&list, empties, -1);
+  SearchList(&list, empties, alpha, beta, &best);
   return best;
+}
+
+bool EndgameSolver::ProbeTable(const Position& position, int* alpha, int* beta, int* hashMove, int* score) {
+  const HashEntry* entry = table_.Find(position);
+  if (entry == nullptr) return false;
+  *hashMove = entry->move;
+  if (entry->lower >= *beta || entry->lower == entry->upper) {
+    *score = entry->lower;
+    return true;
+  }
+  if (entry->upper <= *alpha) {
+    *score = entry->upper;
+    return true;
+  }
+  if (entry->lower > *alpha) *alpha = entry->lower;
+  if (entry->upper < *beta) *beta = entry->upper;
+  return false;
+}
+
+bool EndgameSolver::CutByStability(const Position& position, int* alpha, int* beta, int* score) {
+  // The opponent's stable discs cap the mover's score: cut off when even that cap is no better than alpha.
+  // Only a window whose beta lies above the cap of all the opponent's discs stable can gain from it.
+  if (64 - 2 * Count(position.opponent) >= *beta) return false;
+  const int cap =
+      64 - 2 * Count(StableDiscs(position.opponent, FindFullLines(position.mover | position.opponent)));
+  if (cap <= *alpha) {
+    *score = cap;
+    return true;
+  }
+  if (cap < *beta) *beta = cap;
+  return false;
+}
+
+EndgameSolver::BestMove EndgameSolver::CutByChildren(const MoveList& list, int beta) {
+  // A child already known to be bad enough for the opponent cuts off before any search.
+  for (int i = 0; i < list.count; ++i) {
+    const HashEntry* entry = table_.Find(list.move[i].child);
+    if (entry != nullptr && -entry->upper >= beta) return BestMove{-entry->upper, list.move[i].cell};
+  }
+  return BestMove{};
+}
+
+void EndgameSolver::SearchList(MoveList* list, int empties, int alpha, int beta, BestMove* best) {
+  // With the table's move searched already, every move of the list gets a null window first.
+  const bool firstSearched = best->move >= 0;
+  for (int i = 0; i < list->count; ++i) {
+    const ScoredMove& move = list->move[i];
+    int score;
+    if (i == 0 && !firstSearched) {
+      score = -SearchChild(move, empties - 1, -beta, -alpha);
+    } else {
+      score = -SearchChild(move, empties - 1, -alpha - 1, -alpha);
+      if (score > alpha && score < beta) score = -SearchChild(move, empties - 1, -beta, -alpha);
+    }
+    if (control_.Aborted()) return;
+    if (score > best->score) {
+      *best = BestMove{score, move.cell};
+      if (score > alpha) alpha = score;
+      if (alpha >= beta) return;
+    }
+  }
 }
 
 }  // namespace tavolen::engine

@@ -1,7 +1,8 @@
 // The exact endgame solver: the final disc difference with perfect play by both sides, by negamax
-// alpha-beta with null windows. Moves that leave the opponent the fewest replies go first; near the end,
-// moves into regions with an odd number of empty cells; the transposition table keeps bounds of
-// positions with many empty cells.
+// alpha-beta with null windows. Far from the end, moves are ordered by a shallow search; in the middle,
+// fastest first (the moves that leave the opponent the fewest replies); over the last few empty cells,
+// by the parity of the board's quadrants alone, without move lists. The transposition table keeps
+// bounds and best moves of positions with many empty cells.
 #pragma once
 
 #include "engine/hash_table.h"
@@ -30,14 +31,39 @@ class EndgameSolver {
   int Solve(const Position& position, int alpha, int beta);
 
  private:
+  // The root (endgame.cpp).
   Solution SolveFromRoot(const Position& position, bool winLossDrawOnly, int preferred);
-  Solution SolveWindow(MoveList* list, int alpha, int beta);
+  Solution SolveExact(MoveList* list, int empties, const Solution& sign);
+  int EstimateScore(const MoveList& list, int empties, int lower, int upper);
+  Solution SolveWindow(MoveList* list, int empties, int alpha, int beta);
+
+  // The search with move lists (endgame.cpp).
+  int Search(const Position& position, int empties, int alpha, int beta);
+  int SearchChild(const ScoredMove& move, int empties, int alpha, int beta);
+  int SolvePassed(const Position& position, int empties, int alpha, int beta);
+  int SolveSorted(const Position& position, Bits moves, int empties, int alpha, int beta);
+  bool ProbeTable(const Position& position, int* alpha, int* beta, int* hashMove, int* score);
+  bool CutByStability(const Position& position, int* alpha, int* beta, int* score);
+  // A score with the move that reaches it (-1: none yet).
+  struct BestMove {
+    int score = -65;
+    int move = -1;
+  };
+  BestMove SearchRest(const Position& position, Bits moves, int empties, int alpha, int beta, BestMove best);
+  BestMove CutByChildren(const MoveList& list, int beta);
+  void SearchList(MoveList* list, int empties, int alpha, int beta, BestMove* best);
+
+  // Move ordering (endgame_order.cpp).
+  void OrderMoves(MoveList* list, int empties, int hashMove);
   void OrderBySearch(MoveList* list, int depth);
-  int SolveSorted(const Position& position, Bits moves, int alpha, int beta);
-  int SolveShallow(const Position& position, int alpha, int beta);
-  int SolveLastEmpty(const Position& position);
-  int SolveLastTwo(const Position& position, int alpha, int beta);
-  int SolvePassed(const Position& position, int alpha, int beta);
+
+  // The last few empty cells (endgame_leaves.cpp).
+  int SolveShallow(const Position& position, int empties, int alpha, int beta);
+  int SolveFew(const Position& position, int alpha, int beta);
+  int SolveCells(const Position& position, const int* cells, int count, int alpha, int beta);
+  int SolveLastTwo(const Position& position, const int* cells, int alpha, int beta);
+  int SolveCellsPassed(const Position& position, const int* cells, int count, int alpha, int beta);
+  int SolveLastCell(const Position& position, int cell);
 
   HashTable& table_;
   HashTable& orderingTable_;

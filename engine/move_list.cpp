@@ -21,7 +21,7 @@ void ListMoves(const Position& position, Bits moves, MoveList* list) {
   for (; moves != 0; moves &= moves - 1) {
     const int cell = LowestCell(moves);
     const Bits flips = Flips(position.mover, position.opponent, cell);
-    list->move[list->count++] = ScoredMove{cell, position.Played(cell, flips), 0};
+    list->move[list->count++] = ScoredMove{cell, position.Played(cell, flips), 0, 0};
   }
 }
 

@@ -9,6 +9,7 @@ struct ScoredMove {
   int cell;
   Position child;
   int key;
+  Bits replies;  // the child's legal moves, where the ordering has counted them (else 0)
 };
 
 struct MoveList {

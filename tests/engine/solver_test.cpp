@@ -112,6 +112,39 @@ TEST(SolverTest, ScoresAPassWithNoMove) {
   EXPECT_GT(passes, 0);
 }
 
+// Positions of 13 to 16 empty cells, where the table, its children's bounds and the ordering by a shallow
+// search come in: every window around each even score near the exact one (the same table kept from one to
+// the next, as a solve's windows keep it) gives a fail-soft bound that holds for the exact score of a full
+// window from a fresh table; the root's score is that score and its move reaches it.
+TEST(SolverTest, WindowsAroundTheScoreGiveBoundsThatHold) {
+  const std::atomic<bool> never{false};
+  for (const int empties : {13, 14, 16}) {
+    for (const Position& position : testing::RandomPositions(3, empties, 300 + empties)) {
+      const int exact = SolveWithEngine(position, false).score;
+      HashTable table(1);
+      HashTable orderingTable(1);
+      SearchControl control(never, Clock::time_point::max(), UINT64_MAX);
+      EndgameSolver solver(table, orderingTable, control);
+      for (const int offset : {4, -2, 0, 6, -6, 2, -4}) {
+        const int score = exact + offset;
+        const int found = solver.Solve(position, score - 1, score + 1);
+        if (found <= score - 1) {
+          EXPECT_LE(exact, found) << "window around " << score;
+        } else if (found >= score + 1) {
+          EXPECT_GE(exact, found) << "window around " << score;
+        } else {
+          EXPECT_EQ(found, exact) << "window around " << score;
+        }
+      }
+      const Solution root = solver.SolveRoot(position, false, -1);
+      EXPECT_EQ(root.score, exact);
+      if (root.move < 0) continue;
+      const Position after = position.Played(root.move, Flips(position.mover, position.opponent, root.move));
+      EXPECT_EQ(-solver.Solve(after, -65, 65), exact);
+    }
+  }
+}
+
 // No disc found stable is turned over by the opponent's next move, on every position of many random games.
 TEST(StabilityTest, StableDiscsAreNeverTurned) {
   const std::vector<Position> positions = testing::PositionsOfRandomGames(300, 11);
