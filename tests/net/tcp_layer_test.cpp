@@ -487,10 +487,17 @@ TEST_F(TcpLayerTest, ListeningOnATakenPortFailsAndIsLogged) {
 
 TEST_F(TcpLayerTest, APortTakenOnIPv6AloneIsListenedOnOverIPv4) {
   if (!HasIPv6Loopback()) GTEST_SKIP() << "the system has no IPv6 loopback address";
-  const PeerSocket sixOnly = PeerSocket::ListenOnBothFamilies(true);
-  ASSERT_TRUE(sixOnly.IsOpen());
   const int loggedBefore = LogMentions("listening on IPv4 only");
-  ASSERT_EQ(ListenNetWork(sixOnly.Port()), 0);
+  // The port the system gives for IPv6 alone may be held on IPv4 by another program that runs beside the
+  // tests; another port is tried then.
+  PeerSocket sixOnly;
+  bool listening = false;
+  for (int attempt = 0; attempt < 5 && !listening; ++attempt) {
+    sixOnly = PeerSocket::ListenOnBothFamilies(true);
+    ASSERT_TRUE(sixOnly.IsOpen());
+    listening = ListenNetWork(sixOnly.Port()) == 0;
+  }
+  ASSERT_TRUE(listening);
   EXPECT_EQ(LogMentions("listening on IPv4 only"), loggedBefore + 1);
   const PeerSocket four = PeerSocket::Connect(sixOnly.Port());
   ASSERT_TRUE(four.IsOpen());
