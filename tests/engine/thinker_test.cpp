@@ -18,6 +18,17 @@ using engine::Thinker;
 std::atomic<int> readyCalls{0};
 void CountReady() { readyCalls.fetch_add(1); }
 
+// Waits (at most 10 s) until the ready call has come count times. Result: the calls seen then. The
+// worker makes the move takeable before it calls ready (the pump that the call wakes must find the
+// move), so a move can be taken an instant before its call arrives.
+int AwaitReadyCalls(int count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (readyCalls.load() < count && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return readyCalls.load();
+}
+
 // Result: the opening position in the game's layout, cells[column * 8 + row].
 Cells Opening() {
   Cells cells{};
@@ -52,7 +63,7 @@ TEST_F(ThinkerTest, ALevelsMoveIsTakenOnceAndReportedReady) {
   ASSERT_EQ(AwaitMove(thinker, &move), 1);
   const bool opening = move == Move{2, 3} || move == Move{3, 2} || move == Move{4, 5} || move == Move{5, 4};
   EXPECT_TRUE(opening) << move.column << "," << move.row;
-  EXPECT_EQ(readyCalls, 1);
+  EXPECT_EQ(AwaitReadyCalls(1), 1);
   EXPECT_EQ(thinker.TakeMove(&move), 0) << "a move is taken once";
 }
 
@@ -73,7 +84,8 @@ TEST_F(ThinkerTest, ANewQuestionStopsTheSearchUnderWayAndOnlyItsMoveCounts) {
   Move move;
   ASSERT_EQ(AwaitMove(thinker, &move), 1);
   EXPECT_TRUE(move == FirstLegalMove(later, 2)) << move.column << "," << move.row;
-  EXPECT_EQ(readyCalls, 1) << "the stopped search's move is never reported";
+  // The stopped search ended before the second began, so a call for it would have come already.
+  EXPECT_EQ(AwaitReadyCalls(1), 1) << "the stopped search's move is never reported";
 }
 
 TEST_F(ThinkerTest, EndingStopsASearchThatWouldNeverEndByItself) {
