@@ -190,7 +190,7 @@ TEST_F(TcpLayerTest, NewsGatheredOutsideTheServiceCountsOnceWhetherAskedForOrNot
   EXPECT_EQ(platform::NetworkNewsWaiting(), 1);
   platform::ServiceNetwork();
   ASSERT_TRUE(client_.Send(Frame("two")));
-  std::this_thread::sleep_for(20ms);
+  AwaitLayerSockets(3000ms);  // the frame has reached the socket; only the service reads it
   platform::ServiceNetwork();
   EXPECT_EQ(GetNetWorkDataLength(handle), 6);
   EXPECT_EQ(platform::NetworkNewsWaiting(), 0);
@@ -370,10 +370,10 @@ INSTANTIATE_TEST_SUITE_P(Hosts, MappedAddressTest, ::testing::Values("::ffff:127
 
 TEST_F(TcpLayerTest, ConnectToAPortNobodyListensOnFailsWithoutWaitingOutTheDeadline) {
   const int port = UnusedPort();
-  const auto started = std::chrono::steady_clock::now();
+  const int silencesBefore = LogMentions("no answer");
   EXPECT_EQ(ConnectNetWork(kLoopback, port), -1);
-  // A refusal ends the attempt; only silence waits for the whole 2000 ms.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);
+  // A refusal ends the attempt; only silence waits for the whole 2000 ms and is logged as such.
+  EXPECT_EQ(LogMentions("no answer"), silencesBefore) << platform::LogContents();
   EXPECT_GE(LogMentions(("127.0.0.1:" + std::to_string(port)).c_str()), 1);
 }
 
@@ -532,9 +532,20 @@ TEST_F(TcpLayerTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
     clients.push_back(PeerSocket::StartConnect(port));
     ServiceFor(5ms);
   }
-  ServiceFor(50ms);
+  // Each connection beyond the room is closed as the layer accepts it, however long that takes.
+  std::vector<bool> seenClosed(clients.size(), false);
   int closed = 0;
-  for (const PeerSocket& client : clients) closed += client.SeesClosed(30ms) ? 1 : 0;
+  const auto countClosed = [&] {
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      if (seenClosed[i] || !clients[i].ClosedByTheOtherEnd()) continue;
+      seenClosed[i] = true;
+      ++closed;
+    }
+    return closed >= 12;
+  };
+  ASSERT_TRUE(ServiceUntil(countClosed)) << closed << " closed";
+  ServiceFor(50ms);  // a thirteenth refusal would show by now
+  countClosed();
   EXPECT_EQ(closed, 12);
   EXPECT_EQ(LogMentions("too many connections"), loggedBefore + 1) << "one line for a run of refusals";
   std::vector<int> accepted;
