@@ -7,13 +7,13 @@ start_display
 xset r on
 dir=$(make_game_dir game pictures)
 start_game "$dir"
-screenshot "$WORK/title.png"
-[[ $(menu_state "$WORK/title.png") == prompt ]] || fail "no title screen: $(menu_state "$WORK/title.png")"
+await shot_shows "$WORK/title.png" menu_is prompt || fail "no title screen: $(menu_state "$WORK/title.png")"
 
 # Held for a second, well past the keyboard's repeat delay: the mode menu shows with the cursor on its
 # first item, and stays so once the key is let go.
 xdotool keydown Return
-sleep 1
+await shot_shows "$WORK/held.png" menu_is 300 || fail "no mode menu: $(menu_state "$WORK/held.png")"
+sleep 1  # the keyboard repeats the held key meanwhile
 screenshot "$WORK/held.png"
 xdotool keyup Return
 sleep 0.3
@@ -24,15 +24,11 @@ for shot in held mode_menu; do
 done
 
 press Return          # HUMAN VS COM
-screenshot "$WORK/turn_order.png"
-state=$(menu_state "$WORK/turn_order.png")
-[[ "$state" == "prompt 300" ]] || fail "expected the turn-order menu, saw '$state'"
+await shot_shows "$WORK/turn_order.png" menu_is "prompt 300" ||
+  fail "expected the turn-order menu, saw '$(menu_state "$WORK/turn_order.png")'"
 press Return          # 先行: the person plays Black
-sleep 0.3
-screenshot "$WORK/start.png"
+await shot_shows "$WORK/start.png" disc_on 3 3 light || fail "the board did not come"
 click_cell 2 3
-sleep 0.3
-screenshot "$WORK/answered.png"
 # Every answer to Black's opening move turns one disc: three discs of each colour. Count the light and
 # dark disc centres on the board.
 discs() {
@@ -45,6 +41,9 @@ discs() {
   done
   echo "$light $dark"
 }
+# Result: success when the screenshot holds the disc counts given.
+discs_are() { [[ $(discs "$2") == "$1" ]]; }
+await shot_shows "$WORK/answered.png" discs_are "3 3"
 read -r light dark <<<"$(discs "$WORK/answered.png")"
 (( light == 3 && dark == 3 )) || fail "expected 3 White and 3 Black discs, saw $light light and $dark dark"
 if [[ -n "${SHOTS_DIR:-}" ]]; then

@@ -9,8 +9,8 @@ start_display wm
 dir=$(make_game_dir game pictures)
 start_game "$dir" "$GAME" --computer=hard
 press Return Return Return  # the title, HUMAN VS COM, 先行: the person plays Black
-sleep 0.3
 ensure_focus
+await shot_shows "$WORK/start.png" disc_on 3 3 light || fail "the board did not come"
 
 # Prints how many light and dark discs a screenshot's board holds.
 discs() {
@@ -29,9 +29,7 @@ sleep 0.1
 kill -CONT "$GAME_PID"
 sleep 0.2
 xdotool mouseup 1 keyup Escape
-sleep 0.3
-screenshot "$WORK/asked.png"
-question_box_shown "$WORK/asked.png" || fail "no quit box after Esc"
+await shot_shows "$WORK/asked.png" question_box_shown || fail "no quit box after Esc"
 # The box covers the middle of the board; White's three answers to (2, 3), on (2, 2), (2, 4) and (4, 2),
 # stay in sight: all still empty, Black's disc on (2, 3).
 cells=$(board_cells "$WORK/asked.png")
@@ -39,12 +37,10 @@ seen="${cells:$((2 * 8 + 2)):1}${cells:$((4 * 8 + 2)):1}${cells:$((2 * 8 + 4)):1
 [[ "$seen" == "... D" ]] || fail "under the quit box: expected Black's move alone, saw '$seen' on the board $cells"
 
 press n
-for _ in $(seq 50); do
-  screenshot "$WORK/answered.png"
-  read -r light dark <<<"$(discs "$WORK/answered.png")"
-  ((light + dark == 6)) && break
-  sleep 0.1
-done
+# Result: success when the screenshot's board holds six discs.
+six_discs() { read -r light dark <<<"$(discs "$1")"; ((light + dark == 6)); }
+await shot_shows "$WORK/answered.png" six_discs
+read -r light dark <<<"$(discs "$WORK/answered.png")"
 question_box_shown "$WORK/answered.png" && fail "the quit box stayed after No"
 ((light == 3 && dark == 3)) || fail "after No: expected the computer's answer (3 light, 3 dark), saw $light light, $dark dark"
 kill -0 "$GAME_PID" || fail "the game ended after No"

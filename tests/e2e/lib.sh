@@ -144,6 +144,31 @@ screenshot() {
 }
 
 
+# Screenshots WINDOW's client area into the path given, then runs the check that follows with the path
+# appended. Result: the check's. With await: waits until the window shows what the check looks for.
+shot_shows() {
+  local shot=$1
+  shift
+  import -window "$WINDOW" "$shot" 2>/dev/null && "$@" "$shot"
+}
+
+# Result: success when menu_state of the screenshot (the last argument) is the state given first.
+menu_is() { [[ $(menu_state "$2") == "$1" ]]; }
+
+# Result: success when the screenshot shows a disc of the brightness wanted, dark or light, on the cell
+# (column, row) given first.
+disc_on() {
+  local column=$1 row=$2 wanted=$3 value
+  value=$(disc_brightness "$4" "$column" "$row")
+  if [[ "$wanted" == dark ]]; then ((value < 90)); else ((value > 150)); fi
+}
+
+# Presses Esc and waits until the quit box shows; its screenshot goes to the path given.
+ask_to_quit() {
+  press Escape
+  await shot_shows "$1" question_box_shown || fail "no quit box after Esc"
+}
+
 # Prints how many nearly white pixels (text) the region WxH+X+Y of a screenshot holds.
 white_pixels() {
   convert "$1" -crop "$2" +repage -colorspace Gray -threshold 90% -format '%[fx:int(mean*w*h+0.5)]' info:
@@ -182,11 +207,9 @@ wait_exit() {
 # On the opening board, Black plays (2,3): the White disc on (3,3) must turn and a Black disc stand on
 # (2,3). Screenshots before and after go to the two paths given.
 play_opening_move() {
-  screenshot "$1"
-  (( $(disc_brightness "$1" 3 3) > 150 )) || fail "expected a White disc on (3,3) before the move"
+  await shot_shows "$1" disc_on 3 3 light || fail "expected a White disc on (3,3) before the move"
   click_cell 2 3
-  screenshot "$2"
-  (( $(disc_brightness "$2" 3 3) < 90 )) || fail "the disc on (3,3) did not turn Black"
-  (( $(disc_brightness "$2" 2 3) < 90 )) || fail "no Black disc on (2,3)"
+  await shot_shows "$2" disc_on 2 3 dark || fail "no Black disc on (2,3)"
+  disc_on 3 3 dark "$2" || fail "the disc on (3,3) did not turn Black"
 }
 

@@ -12,7 +12,7 @@ for picture in back tree wt_s bk_s AI terget wt bk shadow title; do
 done
 choose_two_players
 click_cell 2 3
-press Escape
+ask_to_quit "$WORK/asked.png"
 press Return  # Yes on the quit box
 wait_exit "$GAME_PID"
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS after quitting"

@@ -13,7 +13,7 @@ for case in "${cases[@]}"; do
   dir=$(make_game_dir "$place" pictures)
   start_game "$dir"
   [[ "$place" != title ]] && choose_two_players
-  [[ "$place" == question ]] && { press Escape; sleep 0.3; }
+  [[ "$place" == question ]] && ask_to_quit "$WORK/question.png"
   # On the board the game sleeps until an event once its frames repeat; give it time to fall asleep.
   sleep 0.5
   kill -"$signal" "$GAME_PID"

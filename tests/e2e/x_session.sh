@@ -29,6 +29,17 @@ launch_xvfb() {
   return 1
 }
 
+# Runs the command given until it succeeds, every 0.1 s, for at most AWAIT_SECONDS (30 by default).
+# Result: 0 once it succeeded, 1 when the time ran out. The tests wait with it for what the game shows or
+# writes, never for a fixed time: on a busy machine the game may take longer.
+await() {
+  local deadline=$((SECONDS + ${AWAIT_SECONDS:-30}))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
 # Presses and releases each key given, holding it 100 ms.
 press() {
   local key
