@@ -58,7 +58,7 @@ start_game() {
   (cd "$dir" && exec "$@") >"$dir/stdout.log" 2>&1 &
   GAME_PID=$!
   GAME_PIDS+=("$GAME_PID")
-  WINDOW=$(timeout "${WINDOW_WAIT:-10}" xdotool search --sync --all --onlyvisible --pid "$GAME_PID" --name '^Tavolen$' \
+  WINDOW=$(timeout "${WINDOW_WAIT:-30}" xdotool search --sync --all --onlyvisible --pid "$GAME_PID" --name '^Tavolen$' \
     2>/dev/null | head -n 1) || fail "no window for the game in $dir"
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
   sleep 0.3

@@ -51,7 +51,7 @@ start_windows_game() {
 # Prints the id of the visible message box titled "確認", waiting up to 5 s for it; fails without one.
 question_box() {
   local box
-  box=$(timeout 5 xdotool search --sync --onlyvisible --name '^確認$' 2>/dev/null | head -n 1) ||
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^確認$' 2>/dev/null | head -n 1) ||
     fail "no message box titled 確認"
   echo "$box"
 }

@@ -68,17 +68,13 @@ import -window root "$WORK/quit_screen.png"
 
 # No: the box goes and the game plays on: White's move on (2,4) lands.
 press n
-sleep 0.5
-xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1 && fail "the box stayed after No"
+box_gone() { ! xdotool search --onlyvisible --name '^確認$' >/dev/null 2>&1; }
+await box_gone || fail "the box stayed after No"
 # Its owner has the keyboard again when it closes.
-for _ in $(seq 20); do
-  [[ $(xdotool getwindowfocus 2>/dev/null) == "$WINDOW" ]] && break
-  sleep 0.1
-done
-[[ $(xdotool getwindowfocus 2>/dev/null) == "$WINDOW" ]] || fail "the game window is not active after the box"
+game_has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$WINDOW" ]]; }
+await game_has_focus || fail "the game window is not active after the box"
 click_cell 2 4
-screenshot "$WORK/after_no.png"
-(( $(disc_brightness "$WORK/after_no.png" 2 4) > 150 )) || fail "no White disc on (2,4) after No"
+await shot_shows "$WORK/after_no.png" disc_on 2 4 light || fail "no White disc on (2,4) after No"
 
 # Yes: the game ends with status 0.
 press Escape
