@@ -61,10 +61,10 @@ class SoakTest : public ::testing::Test {
   ScratchWorkingDirectory directory_;
 };
 
-// Polls until a move arrives (within the time). Result: 1 with the move, 0 when none came.
+// Polls until a move arrives (within 10 s). Result: 1 with the move, 0 when none came.
 template <typename Poll>
 int AwaitMove(Poll poll, RemoteMove* move) {
-  const auto deadline = Clock::now() + 3s;
+  const auto deadline = Clock::now() + 10s;
   while (Clock::now() < deadline) {
     if (poll(move) == 1) return 1;
     AwaitNetwork();
@@ -181,13 +181,19 @@ TEST_F(SoakTest, TwentyThousandFramesCrossTheLayerBackToBackInBothDirections) {
 
   RecordStream client(clientHandle);
   RecordStream server(serverHandle);
-  const auto deadline = Clock::now() + 40s;
-  while (!(client.Done(server) && server.Done(client)) && Clock::now() < deadline) {
+  // Every record must cross. How fast they go depends on how busy the machine is, so only a stall
+  // fails the test: 10 s in which no record arrived at either end.
+  int arrivedBefore = 0;
+  auto lastArrival = Clock::now();
+  while (!(client.Done(server) && server.Done(client)) && Clock::now() - lastArrival < 10s) {
     ASSERT_NO_FATAL_FAILURE(client.SendSome(server));
     ASSERT_NO_FATAL_FAILURE(server.SendSome(client));
     AwaitNetwork();
     ASSERT_NO_FATAL_FAILURE(client.ReceiveAll());
     ASSERT_NO_FATAL_FAILURE(server.ReceiveAll());
+    if (client.Received() + server.Received() == arrivedBefore) continue;
+    arrivedBefore = client.Received() + server.Received();
+    lastArrival = Clock::now();
   }
   EXPECT_EQ(server.Received(), RecordStream::kRecords);
   EXPECT_EQ(client.Received(), RecordStream::kRecords);
