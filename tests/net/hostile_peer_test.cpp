@@ -157,9 +157,10 @@ class HostilePeerTest : public BoardScreenTest {
     return ::testing::AssertionSuccess();
   }
 
-  // Runs checked frames, 1 ms apart, until done() holds (within limit and 5000 frames).
+  // Runs checked frames, 1 ms apart, until done() holds (within limit and 5000 frames: a busy machine may
+  // take far longer than the frames' own 5 s for them).
   template <typename Done>
-  static ::testing::AssertionResult RunFramesUntil(Done done, std::chrono::milliseconds limit = 3000ms) {
+  static ::testing::AssertionResult RunFramesUntil(Done done, std::chrono::milliseconds limit = 30000ms) {
     const auto deadline = Clock::now() + limit;
     for (int frame = 0; frame < 5000 && Clock::now() < deadline; ++frame) {
       ::testing::AssertionResult ran = RunCheckedFrame();
