@@ -21,7 +21,8 @@ struct RemoteMove {
 void WaitForClient();
 
 // Client: sends the move on the connection made at an earlier move while it is established (logged once
-// per connection); otherwise reads ./IP.dat, connects and sends it. After a failed read or connect the
+// per connection); otherwise reads ./IP.dat, connects (to the port the line ends in, else the game's
+// port) and sends it. After a failed read or connect the
 // client's handle is -1 and nothing is sent.
 void ClientSendMove(int column, int row);
 

@@ -332,6 +332,19 @@ INSTANTIATE_TEST_SUITE_P(Servers, ConnectReuseTest,
                            return std::string(entry.param.name);
                          });
 
+TEST_F(TcpLayerTest, TheSameServerOnAnotherPortIsAnotherConnection) {
+  const PeerSocket one = PeerSocket::Listen();
+  const PeerSocket other = PeerSocket::Listen();
+  const int first = ConnectNetWork("127.0.0.1", one.Port());
+  ASSERT_GE(first, 0);
+  const int second = ConnectNetWork("127.0.0.1", other.Port());
+  ASSERT_GE(second, 0);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(other.Accept().IsOpen());
+  EXPECT_EQ(ConnectNetWork("127.0.0.1", one.Port()), first) << "the first port's connection was not reused";
+  EXPECT_EQ(ConnectNetWork("127.0.0.1", other.Port()), second);
+}
+
 TEST_F(TcpLayerTest, TheIPv4OverloadAndItsTextNameTheSameServer) {
   const PeerSocket server = PeerSocket::Listen();
   const int first = ConnectNetWork(kLoopback, server.Port());
