@@ -33,12 +33,12 @@ int FindServerPort(const char* line, int* hostLength);
 // tail is never read as four segments.
 int ParseServerAddress(const char* line, platform::IPv4Address* address);
 
-// Parses a first line (at most its first 255 bytes, its port taken off) that is not four segments: white space around it is
-// dropped; what is left is an IPv6 address (hex digits, ':' and '.', with or without brackets, a zone
-// after '%') or a host name (letters, digits and hyphens in dot-separated labels of at most 63 bytes,
-// 253 bytes in all, a final '.' allowed; the last label is not a number, which the system would read
-// as an IPv4 address). Result: 1 with the address or name written to host (brackets dropped), else 0
-// (host untouched).
+// Parses a first line (at most its first 255 bytes, its port taken off) that is not four segments:
+// white space around it is dropped; what is left is an IPv6 address (hex digits, ':' and '.', with or
+// without brackets, a zone after '%') or a host name (letters, digits and hyphens in dot-separated labels
+// of at most 63 bytes, 253 bytes in all, a final '.' allowed; the last label is not a number, which the
+// system would read as an IPv4 address). Result: 1 with the address or name written to host (brackets
+// dropped), else 0 (host untouched).
 int ParseServerHost(const char* line, std::array<char, 256>& host);
 
 // Reads the first line of ./IP.dat (ended by CR LF or by a lone LF), takes its port off and parses the

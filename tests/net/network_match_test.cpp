@@ -300,7 +300,8 @@ TEST_F(NetworkMatchTest, AConnectionLostMidMatchIsMadeAnewFromTheFile) {
 }
 
 // A first line that ends in a port: the client connects there, not to the game's port.
-class PortInTheAddressFileTest : public NetworkMatchTest, public ::testing::WithParamInterface<const char*> {};
+class PortInTheAddressFileTest : public NetworkMatchTest,
+                                 public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PortInTheAddressFileTest, TheClientConnectsToThePortTheLineNames) {
   const std::string host = GetParam();
@@ -319,10 +320,11 @@ TEST_P(PortInTheAddressFileTest, TheClientConnectsToThePortTheLineNames) {
   EXPECT_FALSE(elsewhere.Accept(50ms).IsOpen()) << "the game's port was used";
 }
 
-INSTANTIATE_TEST_SUITE_P(Hosts, PortInTheAddressFileTest, ::testing::Values("127.0.0.1", "[::1]", "localhost"),
-                         [](const ::testing::TestParamInfo<const char*>& entry) {
-                           return std::string(entry.index == 0 ? "IPv4" : entry.index == 1 ? "IPv6" : "Name");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, PortInTheAddressFileTest, ::testing::Values("127.0.0.1", "[::1]", "localhost"),
+    [](const ::testing::TestParamInfo<const char*>& entry) {
+      return std::string(entry.index == 0 ? "IPv4" : entry.index == 1 ? "IPv6" : "Name");
+    });
 
 TEST_F(NetworkMatchTest, AConnectionLostMidMatchIsMadeAnewToThePortTheFileNamesNow) {
   const PeerSocket server = PeerSocket::Listen();

@@ -295,9 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostFileCase{
             "NameWithAPort", "reversi.example.net:50092\n", 1, "reversi.example.net", {}, nullptr, 50092},
         // What stands before the port is read as a line without one, four parts leniently as ever.
-        HostFileCase{"FourPartsWithAPort", " 10. 0.\t0.  300:50092\r\n", 1, "", {10, 0, 0, 44}, nullptr, 50092},
-        HostFileCase{"FourPartNameWithAPort", "game.home.example.net:80\r\n", 1, "", {0, 0, 0, 0}, "final '.'", 80},
-        HostFileCase{"BareIPv6EndingInDigits", "2001:db8::5:50092\r\n", 1, "2001:db8::5:50092", {}, nullptr, 0},
+        HostFileCase{
+            "FourPartsWithAPort", " 10. 0.\t0.  300:50092\r\n", 1, "", {10, 0, 0, 44}, nullptr, 50092},
+        HostFileCase{
+            "FourPartNameWithAPort", "game.home.example.net:80\r\n", 1, "", {0, 0, 0, 0}, "final '.'", 80},
+        HostFileCase{
+            "BareIPv6EndingInDigits", "2001:db8::5:50092\r\n", 1, "2001:db8::5:50092", {}, nullptr, 0},
         HostFileCase{"PortZero", "203.0.113.5:0\r\n", 0, nullptr, {}, "port"},
         HostFileCase{"PortTooHigh", "[2001:db8::5]:65536\r\n", 0, nullptr, {}, "port"},
         HostFileCase{"PortNotANumber", "reversi.example.net:http\r\n", 0, nullptr, {}, "port"},
@@ -357,15 +360,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentedExample{kWindowsReadme, "2001:db8::5", DocumentedExample::IPv6, 2},
                       DocumentedExample{kWindowsReadme, "reversi.example.net", DocumentedExample::Name, 2},
                       DocumentedExample{"README.md", "203.0.113.5:50092", DocumentedExample::IPv4, 1, 50092},
-                      DocumentedExample{"README.md", "[2001:db8::5]:50092", DocumentedExample::IPv6, 1, 50092},
-                      DocumentedExample{"README.md", "reversi.example.net:50092", DocumentedExample::Name, 1, 50092},
+                      DocumentedExample{
+                          "README.md", "[2001:db8::5]:50092", DocumentedExample::IPv6, 1, 50092},
+                      DocumentedExample{
+                          "README.md", "reversi.example.net:50092", DocumentedExample::Name, 1, 50092},
                       DocumentedExample{kManualPage, "203.0.113.5:50092", DocumentedExample::IPv4, 1, 50092},
-                      DocumentedExample{kManualPage, "[2001:db8::5]:50092", DocumentedExample::IPv6, 1, 50092},
-                      DocumentedExample{kManualPage, "reversi.example.net:50092", DocumentedExample::Name, 1, 50092},
-                      DocumentedExample{kWindowsReadme, "203.0.113.5:50092", DocumentedExample::IPv4, 2, 50092},
-                      DocumentedExample{kWindowsReadme, "[2001:db8::5]:50092", DocumentedExample::IPv6, 2, 50092},
-                      DocumentedExample{kWindowsReadme, "reversi.example.net:50092", DocumentedExample::Name, 2,
-                                        50092}));
+                      DocumentedExample{
+                          kManualPage, "[2001:db8::5]:50092", DocumentedExample::IPv6, 1, 50092},
+                      DocumentedExample{
+                          kManualPage, "reversi.example.net:50092", DocumentedExample::Name, 1, 50092},
+                      DocumentedExample{
+                          kWindowsReadme, "203.0.113.5:50092", DocumentedExample::IPv4, 2, 50092},
+                      DocumentedExample{
+                          kWindowsReadme, "[2001:db8::5]:50092", DocumentedExample::IPv6, 2, 50092},
+                      DocumentedExample{
+                          kWindowsReadme, "reversi.example.net:50092", DocumentedExample::Name, 2, 50092}));
 #endif
 
 }  // namespace
