@@ -340,7 +340,10 @@ TEST_F(TcpLayerTest, TheSameServerOnAnotherPortIsAnotherConnection) {
   const int second = ConnectNetWork("127.0.0.1", other.Port());
   ASSERT_GE(second, 0);
   EXPECT_NE(second, first);
-  EXPECT_TRUE(other.Accept().IsOpen());
+  const PeerSocket oneEnd = one.Accept();
+  const PeerSocket otherEnd = other.Accept();  // kept open: a connection the peer closed is not reused
+  EXPECT_TRUE(oneEnd.IsOpen());
+  EXPECT_TRUE(otherEnd.IsOpen());
   EXPECT_EQ(ConnectNetWork("127.0.0.1", one.Port()), first) << "the first port's connection was not reused";
   EXPECT_EQ(ConnectNetWork("127.0.0.1", other.Port()), second);
 }
