@@ -42,7 +42,7 @@ void ClientSendMove(int column, int row) {
     client.handle = -1;
     return;
   }
-  const int port = net_detail::MatchPort();
+  const int port = server.port != 0 ? server.port : net_detail::MatchPort();
   client.handle = server.host[0] == '\0' ? platform::ConnectNetWork(server.ipv4, port)
                                          : platform::ConnectNetWork(server.host.data(), port);
   if (client.handle == -1) return;

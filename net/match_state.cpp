@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/waiting_clients.h"
 #include "platform/log.h"
 #include "platform/tcp.h"
 #include "rules/board.h"
@@ -81,6 +82,7 @@ void EndRefusalCount(RoleState& role) {
 void ResetNetworkMatch() {
   net_detail::ClientState() = net_detail::RoleState{};
   net_detail::ServerState() = net_detail::RoleState{};
+  net_detail::ResetClientWatch();
   net_detail::matchPort = kGamePort;
 }
 

@@ -16,12 +16,14 @@ struct RemoteMove {
 };
 
 // Server: listens on the game port and pumps messages until Esc is held, the window is closed, or a
-// client's connection has been accepted (its handle then becomes the server's handle). A connection
-// already lost with nothing to read is closed and passed over.
+// connection has been accepted (its handle then becomes the server's handle). A connection already lost
+// with nothing to read is closed and passed over. Until one connection has delivered a whole frame, every
+// connection accepted is watched (ServerPollMove): the first to deliver one becomes the match's.
 void WaitForClient();
 
 // Client: sends the move on the connection made at an earlier move while it is established (logged once
-// per connection); otherwise reads ./IP.dat, connects and sends it. After a failed read or connect the
+// per connection); otherwise reads ./IP.dat, connects (to the port the line ends in, else the game's
+// port) and sends it. After a failed read or connect the
 // client's handle is -1 and nothing is sent.
 void ClientSendMove(int column, int row);
 
@@ -35,14 +37,18 @@ void ServerSendMove(int column, int row);
 // on an occupied cell (logged).
 int ClientPollMove(RemoteMove* move);
 
-// Server, once per frame while Black is to move: as ClientPollMove, without drawing.
+// Server, once per frame while Black is to move: as ClientPollMove, without drawing. Until the client's
+// first move has arrived it first takes new connections into the watch, and the first connection that
+// holds a whole frame becomes the server's handle; the others are closed, one log line each (the watch
+// holds at most 4: a newcomer then closes the oldest).
 int ServerPollMove(RemoteMove* move);
 
 // Shutdown, client role: closes the client's connection.
 void CloseClientConnection();
 
-// Shutdown, server role: pumps until the server's connection is reported lost (at once without one) or
-// the window is closed, then shows "切断しました" at (0, 16) and waits for a key.
+// Shutdown, server role: pumps until the server's connection is reported lost (at once without one, and
+// before the client's first move, when the watched connections are closed) or the window is closed,
+// then shows "切断しました" at (0, 16) and waits for a key.
 void WaitForDisconnect();
 
 // Back to the start state: both handles -1, both receive buffers zero, the game port.

@@ -153,6 +153,48 @@ int ParseServerHost(const char* line, std::array<char, 256>& host) {
 
 namespace {
 
+constexpr int kHighestPort = 65535;
+
+// Result: the port [text, end) names: 1 to 5 decimal digits of a value from 1 to 65535; else -1.
+int PortValue(const char* text, const char* end) {
+  if (end == text || end - text > 5) return -1;
+  int value = 0;
+  for (; text < end; ++text) {
+    if (*text < '0' || *text > '9') return -1;
+    value = value * 10 + (*text - '0');
+  }
+  return value >= 1 && value <= kHighestPort ? value : -1;
+}
+
+// Result: true when [line, end) begins, after white space, with '['.
+bool BeginsWithBracket(const char* line, const char* end) {
+  while (line < end && IsSegmentSpace(*line)) ++line;
+  return line < end && *line == '[';
+}
+
+}  // namespace
+
+int FindServerPort(const char* line, int* hostLength) {
+  const char* end = line;
+  while (end < line + kLineLimit && *end != '\0') ++end;
+  *hostLength = static_cast<int>(end - line);
+  const char* last = end;
+  while (last > line && IsSegmentSpace(last[-1])) --last;
+  const char* colon = last;
+  while (colon > line && colon[-1] != ':') --colon;
+  if (colon == line) return 0;
+  --colon;  // now at the last ':'
+  if (BeginsWithBracket(line, colon)) {
+    if (colon[-1] != ']') return 0;
+  } else if (std::memchr(line, ':', static_cast<std::size_t>(colon - line)) != nullptr) {
+    return 0;
+  }
+  *hostLength = static_cast<int>(colon - line);
+  return PortValue(colon + 1, last);
+}
+
+namespace {
+
 // Ends the line at its first LF (and a CR before it), as a file with lone-LF line endings means it.
 // Result: the new length.
 int EndAtLineFeed(std::array<char, kLineLimit + 1>& line, int length) {
@@ -182,8 +224,17 @@ int ReadServerAddress(ServerAddress* server) {
     platform::LogLine("The first line of %s holds a zero byte: no connection", kServerAddressPath);
     return 0;
   }
+  int hostLength = length;
+  const int port = FindServerPort(line.data(), &hostLength);
+  if (port < 0) {
+    platform::LogLine("The first line of %s ends in a port that is not a number from 1 to %d: no connection",
+                      kServerAddressPath, kHighestPort);
+    return 0;
+  }
+  line[static_cast<std::size_t>(hostLength)] = '\0';
   if (ParseServerAddress(line.data(), &server->ipv4) == 1) {
     server->host[0] = '\0';
+    server->port = port;
     if (HoldsALetter(line.data())) {
       const auto& bytes = server->ipv4.bytes;
       platform::LogLine(
@@ -193,7 +244,10 @@ int ReadServerAddress(ServerAddress* server) {
     }
     return 1;
   }
-  if (ParseServerHost(line.data(), server->host) == 1) return 1;
+  if (ParseServerHost(line.data(), server->host) == 1) {
+    server->port = port;
+    return 1;
+  }
   platform::LogLine(
       "The first line of %s holds neither four '.'-separated numbers, an IPv6 address nor a host name: "
       "no connection",

@@ -1,6 +1,7 @@
 // The server's side of a network match: it plays White, waits for the client before its match starts
 // and, at shutdown, for the client to go.
 #include "net/match_state.h"
+#include "net/waiting_clients.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/kit.h"
@@ -10,37 +11,22 @@ namespace tavolen {
 
 using net_detail::ServerState;
 
-namespace {
-
-// Takes the accepted connections in turn, closing those already gone with nothing to read (the layer
-// has logged each loss): a port probe, a scanner or a client that gave up must not become the match's
-// connection, or the real client's moves would never be read. Result: the handle of the first one
-// still there or holding data, or -1.
-int NextLiveClient() {
-  for (int accepted; (accepted = platform::NextAcceptedNetWork()) != -1;) {
-    if (platform::NetWorkLost(accepted) != 1 || platform::GetNetWorkDataLength(accepted) > 0) return accepted;
-    platform::CloseNetWork(accepted);
-  }
-  return -1;
-}
-
-}  // namespace
-
 // Each wait looks for what it waits for before it pumps: a pump may sleep, and what is already there
-// would then wait with it.
+// would then wait with it. The wait ends at the first connection still there or holding data; the
+// connections accepted from then on are watched too until one of them delivers the client's first move
+// (ServerPollMove), so that a probe holding its connection cannot keep the client out.
 void WaitForClient() {
   platform::ListenNetWork(net_detail::MatchPort());
   net_detail::RoleState& server = ServerState();
   server.handle = -1;
+  net_detail::StartClientWatch();
   for (;;) {
-    if (platform::CheckKey(platform::kKeyEscape) != 0) return;
-    const int accepted = NextLiveClient();
-    if (accepted != -1) {
-      server.handle = accepted;
-      return;
-    }
-    if (platform::ProcessMessage() != 0) return;
+    if (platform::CheckKey(platform::kKeyEscape) != 0) break;
+    server.handle = net_detail::WatchWaitingClients();
+    if (server.handle != -1) return;
+    if (platform::ProcessMessage() != 0) break;
   }
+  net_detail::EndClientWatch();
 }
 
 void ServerSendMove(int column, int row) {
@@ -52,6 +38,7 @@ void ServerSendMove(int column, int row) {
 
 int ServerPollMove(RemoteMove* move) {
   net_detail::RoleState& server = ServerState();
+  if (net_detail::WatchingClients()) server.handle = net_detail::WatchWaitingClients();
   if (net_detail::ReceiveFrame(server) == 0) return 0;
   return net_detail::DecodeReceivedMove(server, move);
 }
@@ -69,6 +56,11 @@ bool LossReported(int handle) {
 }  // namespace
 
 void WaitForDisconnect() {
+  // Before the client's first move no connection is the match's: the watched ones are closed.
+  if (net_detail::WatchingClients()) {
+    net_detail::EndClientWatch();
+    ServerState().handle = -1;
+  }
   const int handle = ServerState().handle;
   while (!LossReported(handle) && platform::ProcessMessage() == 0) {
   }

@@ -9,6 +9,10 @@
 
 namespace tavolen::platform {
 
+// Accepted connections the layer holds at once while they are open or not yet reported; newer ones are
+// closed as soon as they are accepted.
+inline constexpr int kMaxHeldAcceptedNetWork = 8;
+
 struct IPv4Address {
   std::uint8_t bytes[4];  // in dotted order: bytes[0] is the first number
 };

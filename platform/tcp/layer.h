@@ -20,7 +20,7 @@ namespace tavolen::platform::tcp_detail {
 // Connections held at once, whatever their state, until the program closes them.
 inline constexpr int kMaxConnections = 16;
 // Accepted connections held while not yet reported or still open; newer ones are closed at once.
-inline constexpr int kMaxHeldAccepted = 8;
+inline constexpr int kMaxHeldAccepted = kMaxHeldAcceptedNetWork;
 // Reads one connection, and accepts the listening socket, may complete per service call, so a flooding
 // peer cannot hold up the caller.
 inline constexpr int kReadsPerService = 8;

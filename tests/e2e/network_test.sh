@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two copies of the real game on two displays play a network match over loopback on the game's port:
-# the server waits (and passes over a port probe that came and went), the client reads ./IP.dat and
+# the server waits (and passes over a port probe that came and went, and one that holds its connection
+# open), the client reads ./IP.dat and
 # connects with its first move, the moves alternate and both boards stay the same; then the client quits
 # and the server notices that it has gone.
 #   network_test.sh [ADDRESS]   what the client's IP.dat holds: 127.0.0.1 (the default), ::1, localhost
@@ -71,6 +72,9 @@ exec {probe}<>"/dev/tcp/127.0.0.1/$GAME_PORT" || fail "the probe cannot connect 
 exec {probe}>&-
 sleep 0.3
 grep -q "lost: closed by the peer" "$server_dir/Log.txt" || fail "the server did not see the probe go: $(cat "$server_dir/Log.txt")"
+# Another probe holds its connection open and says nothing; the wait ends at it, but the client's first
+# move decides which connection is the match's, and the server then closes this one.
+exec {held}<>"/dev/tcp/127.0.0.1/$GAME_PORT" || fail "the holding probe cannot connect to the server"
 ensure_focus
 
 export DISPLAY=$CLIENT_DISPLAY
@@ -103,6 +107,12 @@ for index in "${!moves[@]}"; do
       *) wanted=$peer ;;                                      # whichever family the name gave
     esac
     [[ -n "$peer" && "$peer" == "$wanted" ]] || fail "IP.dat $ADDRESS: the server's client is at '$peer'"
+    # The holding probe's connection has been closed by the server (end of stream, not a time-out).
+    read -r -t 5 -u "$held" _ && fail "the holding probe was sent something"
+    (($? < 128)) || fail "the server kept the holding probe's connection open"
+    grep -q "closed without a move" "$server_dir/Log.txt" ||
+      fail "the server did not log closing the holding probe"
+    exec {held}>&-
   fi
 done
 expected="..........D.......D.L.....DLL.....LDD........D.................."

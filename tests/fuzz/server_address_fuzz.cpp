@@ -1,9 +1,11 @@
-// Fuzzes the server-address file: ParseServerAddress and ParseServerHost on arbitrary line bytes, and
-// ReadServerAddress on the same bytes written as ./IP.dat, all checked against a plain reference of the
-// format: the first line (before the first LF and a CR before it, at most 255 bytes); four '.'-separated
-// segments, each read like atol clamped to signed 32 bits, of which the low 8 bits are kept, unless the
-// line holds ':' or begins with '['; otherwise, white space around it dropped, an IPv6 address (in
-// brackets or not) or a host name.
+// Fuzzes the server-address file: FindServerPort, ParseServerAddress and ParseServerHost on arbitrary
+// line bytes, and ReadServerAddress on the same bytes written as ./IP.dat, all checked against a plain
+// reference of the format: the first line (before the first LF and a CR before it, at most 255 bytes);
+// a port after its last ':' (white space after it dropped) when that ':' follows the ']' of a line that
+// begins with '[', or is the line's only ':', which must then be 1 to 5 digits of 1 to 65535; before it,
+// four '.'-separated segments, each read like atol clamped to signed 32 bits, of which the low 8 bits are
+// kept, unless the line holds ':' or begins with '['; otherwise, white space around it dropped, an IPv6
+// address (in brackets or not) or a host name.
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,20 +173,58 @@ void FuzzParseHost(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+struct ExpectedPort {
+  int port;            // 1 to 65535, 0 for none, -1 for one that is not a port
+  std::size_t before;  // bytes before the port's ':' (the whole text when there is none)
+};
+
+// Result: the port the text up to its first zero byte ends in.
+ExpectedPort PortOf(std::string text) {
+  text = text.substr(0, text.find('\0'));
+  const char* space = " \t\n\v\f\r";
+  const std::size_t lastKept = text.find_last_not_of(space);
+  if (lastKept == std::string::npos) return {0, text.size()};
+  const std::size_t colon = text.rfind(':', lastKept);
+  if (colon == std::string::npos) return {0, text.size()};
+  const std::size_t first = text.find_first_not_of(space);
+  const bool bracketed = first < colon && text[first] == '[';
+  if (bracketed ? text[colon - 1] != ']' : text.find(':') != colon) return {0, text.size()};
+  const std::string digits = text.substr(colon + 1, lastKept - colon);
+  if (digits.empty() || digits.size() > 5 || !AllOf(digits, kDigits)) return {-1, colon};
+  const int port = std::atoi(digits.c_str());
+  return {port >= 1 && port <= 65535 ? port : -1, colon};
+}
+
+void FuzzPort(const std::uint8_t* data, std::size_t size) {
+  const std::size_t kept = std::min(size, kLineLimit);
+  std::vector<char> line(data, data + kept);
+  if (kept < kLineLimit) line.push_back('\0');
+  line.shrink_to_fit();
+  int hostLength = -1;
+  const int port = tavolen::FindServerPort(line.data(), &hostLength);
+  const ExpectedPort expected = PortOf(std::string(line.begin(), line.begin() + static_cast<long>(kept)));
+  Require(port == expected.port);
+  Require(hostLength == static_cast<int>(expected.before));
+}
+
 struct ExpectedServer {
   std::optional<IPv4Address> ipv4;
   std::optional<std::string> host;
+  int port = 0;
 };
 
 // The first line of the file as the client sees it: the bytes before the first LF among the first 255,
-// without a CR just before it; a line that is empty or holds a zero byte is refused; four segments are
-// an IPv4 address, any other line a host or nothing.
+// without a CR just before it; a line that is empty, holds a zero byte or ends in what is not a port is
+// refused; before its port, four segments are an IPv4 address, anything else a host or nothing.
 ExpectedServer ExpectedFromFile(const std::uint8_t* data, std::size_t size) {
   std::string line(data, data + std::min(size, kLineLimit));
   const std::size_t end = line.find('\n');
   if (end != std::string::npos) line.resize(end > 0 && line[end - 1] == '\r' ? end - 1 : end);
   if (line.empty() || line.find('\0') != std::string::npos) return {};
-  ExpectedServer expected{ExpectedAddress(line), std::nullopt};
+  const ExpectedPort port = PortOf(line);
+  if (port.port < 0) return {};
+  line.resize(port.before);
+  ExpectedServer expected{ExpectedAddress(line), std::nullopt, port.port};
   if (!expected.ipv4) expected.host = ExpectedHost(line);
   return expected;
 }
@@ -200,10 +240,12 @@ void FuzzFile(const std::uint8_t* data, std::size_t size) {
   const ExpectedServer expected = ExpectedFromFile(data, size);
   if (expected.host) {
     Require(result == 1 && std::string(server.host.data()) == *expected.host);
+    Require(server.port == expected.port);
     return;
   }
   RequireSame(result, server.ipv4, expected.ipv4);
   Require(server.host[0] == '\0');
+  Require(result == 0 || server.port == expected.port);
 }
 
 std::string scratchDirectory;
@@ -227,6 +269,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzPort(data, size);
   FuzzParse(data, size);
   FuzzParseHost(data, size);
   FuzzFile(data, size);

@@ -210,6 +210,24 @@ class HostilePeerTest : public BoardScreenTest {
     return ::testing::AssertionSuccess();
   }
 
+  // The peer plays the remote colour's first legal move, then the local player replies. Result: success
+  // when both were applied and the reply reached the peer.
+  ::testing::AssertionResult ExchangeAMove(const PeerSocket& peer) {
+    const int remoteCell = FirstLegalCell();
+    if (remoteCell == -1) return ::testing::AssertionFailure() << "the remote colour has no move";
+    if (!peer.Send(MoveFrame(remoteCell / kBoardSide, remoteCell % kBoardSide)))
+      return ::testing::AssertionFailure() << "the peer could not send";
+    ::testing::AssertionResult arrived = RemoteMoveArrives(remoteCell / kBoardSide, remoteCell % kBoardSide);
+    if (!arrived) return arrived;
+    const int localCell = FirstLegalCell();
+    if (localCell == -1) return ::testing::AssertionFailure() << "the local colour has no move";
+    ::testing::AssertionResult played = PlayLocalMove(localCell / kBoardSide, localCell % kBoardSide);
+    if (!played) return played;
+    if (peer.Read(21) != MoveFrame(localCell / kBoardSide, localCell % kBoardSide))
+      return ::testing::AssertionFailure() << "the reply went elsewhere";
+    return ::testing::AssertionSuccess();
+  }
+
   int port_ = -1;
   PeerSocket listener_;
   PeerSocket peer_;
@@ -399,6 +417,8 @@ INSTANTIATE_TEST_SUITE_P(BothRoles, HostileRoleTest, ::testing::Values(Role::Ser
 
 TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   ASSERT_NO_FATAL_FAILURE(StartServerCopy());
+  // The client's first move makes its connection the match's; the burst comes after it.
+  ASSERT_TRUE(ExchangeAMove(peer_));
   std::vector<PeerSocket> burst;
   for (int i = 0; i < 200; ++i) {
     burst.push_back(PeerSocket::StartConnect(port_));
@@ -408,7 +428,9 @@ TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   }
   // Every connection that got through offers a move; none of them may be applied.
   ASSERT_TRUE(RunFramesUntil([] { return LogMentions("too many connections held"); }));
-  const Bytes offered = MoveFrame(4, 2);
+  const int remoteCell = FirstLegalCell();
+  ASSERT_NE(remoteCell, -1);
+  const Bytes offered = MoveFrame(remoteCell / kBoardSide, remoteCell % kBoardSide);
   for (const PeerSocket& socket : burst) {
     socket.SendNow(offered);
   }
@@ -416,14 +438,8 @@ TEST_F(HostilePeerTest, ABurstOfConnectionsLeavesTheServersOwnClientInCharge) {
   ASSERT_TRUE(RunFramesFor(200ms));
   EXPECT_EQ(match.TurnCounter, turn);
 
-  ASSERT_TRUE(peer_.Send(MoveFrame(2, 3)));
-  ASSERT_TRUE(RemoteMoveArrives(2, 3));
   burst.clear();
-  const int localCell = FirstLegalCell();
-  ASSERT_NE(localCell, -1);
-  ASSERT_TRUE(PlayLocalMove(localCell / kBoardSide, localCell % kBoardSide));
-  EXPECT_EQ(peer_.Read(21), MoveFrame(localCell / kBoardSide, localCell % kBoardSide))
-      << "the reply went elsewhere";
+  ASSERT_TRUE(ExchangeAMove(peer_));
   EXPECT_TRUE(QuitBoxComesOnEscape());
 }
 
@@ -450,8 +466,62 @@ TEST_F(HostilePeerTest, AConnectionGoneBeforeTheClientIsPassedOverAndTheClientsM
   EXPECT_EQ(platform::NextLostNetWork(), -1) << "the probe's connection was kept";
 }
 
+// Connections that come before the client and hold on without a move: a port probe or banner grabber.
+struct HeldProbes {
+  const char* name;
+  int count;
+  bool closedAfter200ms;  // else silent and open until the test ends
+};
+
+void PrintTo(const HeldProbes& probes, std::ostream* out) {
+  *out << probes.name;
+}
+
+class HeldProbeTest : public HostilePeerTest, public ::testing::WithParamInterface<HeldProbes> {};
+
+TEST_P(HeldProbeTest, TheClientBehindThemPlaysBothWaysAndTheyAreClosed) {
+  const HeldProbes& probes = GetParam();
+  ASSERT_EQ(platform::ListenNetWork(0), 0);
+  port_ = LayerListeningPort();
+  SetMatchPort(port_);
+  modes.NetRole = 1;
+  const int closedBefore = LogCount("closed without a move");
+  std::vector<PeerSocket> held;
+  held.push_back(PeerSocket::Connect(port_));
+  ASSERT_TRUE(held.back().IsOpen());
+  WaitForClient();
+  ASSERT_NE(net_detail::ServerState().handle, -1) << "the wait did not end at the probe";
+  for (int i = 1; i < probes.count; ++i) {
+    held.push_back(PeerSocket::Connect(port_));
+    ASSERT_TRUE(RunCheckedFrame());
+  }
+  if (probes.closedAfter200ms) {
+    // The probe's own timing: it holds its connection for 0.2 s while the server's frames run.
+    ASSERT_TRUE(RunFramesFor(200ms));
+    held.clear();
+  }
+  peer_ = PeerSocket::Connect(port_);
+  ASSERT_TRUE(peer_.IsOpen());
+  ASSERT_TRUE(ExchangeAMove(peer_));
+  ASSERT_TRUE(ExchangeAMove(peer_));
+  for (const PeerSocket& probe : held) EXPECT_TRUE(probe.SeesClosed()) << "a probe's connection was kept";
+  if (probes.count == 1 && !probes.closedAfter200ms) {
+    EXPECT_EQ(LogCount("closed without a move"), closedBefore + 1);
+  }
+  EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, HeldProbeTest,
+                         ::testing::Values(HeldProbes{"SilentAndOpen", 1, false},
+                                           HeldProbes{"ClosedAfter200ms", 1, true},
+                                           HeldProbes{"MoreThanAreWatched", 20, false}),
+                         [](const ::testing::TestParamInfo<HeldProbes>& entry) {
+                           return std::string(entry.param.name);
+                         });
+
 TEST_F(HostilePeerTest, AfterYesTheServerShowsTheNoticeWithinOnePumpThoughManyLossesAreQueued) {
   ASSERT_NO_FATAL_FAILURE(StartServerCopy());
+  ASSERT_TRUE(ExchangeAMove(peer_));  // its first move makes the client's connection the match's
   // Connections the server never reads, then its own client, all gone before its player quits: every
   // loss waits as a report, the server's own the newest.
   std::vector<PeerSocket> others;

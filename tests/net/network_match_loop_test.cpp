@@ -446,9 +446,14 @@ void ExpectWholeMatch(const SideSummary& summary, const char* role, int games) {
   EXPECT_EQ(summary.decoysPlaced, 0) << role << ": a click placed a disc for the remote colour";
 }
 
+// A connection made to the waiting server before the client comes, which never sends a byte: a port
+// probe or banner grabber.
+enum class Probe { None, SilentAndOpen, ClosedAfter200ms };
+
 struct MatchCase {
   const char* name;
   int games;
+  Probe probe = Probe::None;
 };
 
 void PrintTo(const MatchCase& c, std::ostream* out) {
@@ -463,8 +468,17 @@ TEST_P(NetworkMatchLoopTest, TwoCopiesPlayWholeGamesWithPassesAndStayInStep) {
   ASSERT_TRUE(server.Started());
   const int port = server.ReadPort(Clock::now() + kReportTimeLimit);
   ASSERT_GT(port, 0) << "the server did not start listening";
+  PeerSocket probe;
+  if (GetParam().probe != Probe::None) {
+    probe = PeerSocket::Connect(port);
+    ASSERT_TRUE(probe.IsOpen());
+  }
   CopyProcess clientCopy(kClientCopyFlag, {std::to_string(port), std::to_string(games)});
   ASSERT_TRUE(clientCopy.Started());
+  if (GetParam().probe == Probe::ClosedAfter200ms) {
+    std::this_thread::sleep_for(200ms);  // the probe's own timing, not a wait for the copies
+    probe = PeerSocket();
+  }
   Side client;
   Side remote;
   const auto deadline = Clock::now() + kMatchTimeLimit + kReportTimeLimit;
@@ -489,7 +503,10 @@ TEST_P(NetworkMatchLoopTest, TwoCopiesPlayWholeGamesWithPassesAndStayInStep) {
 
 INSTANTIATE_TEST_SUITE_P(Games, NetworkMatchLoopTest,
                          ::testing::Values(MatchCase{"OneGame", 1},
-                                           MatchCase{"PlayAgainOnTheSameConnection", 2}),
+                                           MatchCase{"PlayAgainOnTheSameConnection", 2},
+                                           MatchCase{"AfterAProbeThatHoldsOn", 1, Probe::SilentAndOpen},
+                                           MatchCase{"AfterAProbeThatGoesAfter200ms", 1,
+                                                     Probe::ClosedAfter200ms}),
                          [](const ::testing::TestParamInfo<MatchCase>& p) {
                            return std::string(p.param.name);
                          });

@@ -299,6 +299,47 @@ TEST_F(NetworkMatchTest, AConnectionLostMidMatchIsMadeAnewFromTheFile) {
   EXPECT_EQ(again.Read(21), MoveFrame(4, 5));
 }
 
+// A first line that ends in a port: the client connects there, not to the game's port.
+class PortInTheAddressFileTest : public NetworkMatchTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PortInTheAddressFileTest, TheClientConnectsToThePortTheLineNames) {
+  const std::string host = GetParam();
+  if (host.find(':') != std::string::npos && !HasIPv6Loopback())
+    GTEST_SKIP() << "the system has no IPv6 loopback address";
+  const PeerSocket server = PeerSocket::ListenOnBothFamilies();
+  const PeerSocket elsewhere = PeerSocket::ListenOnBothFamilies();
+  SetMatchPort(elsewhere.Port());
+  directory_.WriteFile("IP.dat", host + ":" + std::to_string(server.Port()) + "\r\n");
+  ClientSendMove(2, 3);
+  ASSERT_NE(client_.handle, -1) << platform::LogContents();
+  const PeerSocket peer = server.Accept();
+  EXPECT_EQ(peer.Read(21), MoveFrame(2, 3));
+  ClientSendMove(4, 5);
+  EXPECT_EQ(peer.Read(21), MoveFrame(4, 5)) << "the second move took another way";
+  EXPECT_FALSE(elsewhere.Accept(50ms).IsOpen()) << "the game's port was used";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, PortInTheAddressFileTest, ::testing::Values("127.0.0.1", "[::1]", "localhost"),
+    [](const ::testing::TestParamInfo<const char*>& entry) {
+      return std::string(entry.index == 0 ? "IPv4" : entry.index == 1 ? "IPv6" : "Name");
+    });
+
+TEST_F(NetworkMatchTest, AConnectionLostMidMatchIsMadeAnewToThePortTheFileNamesNow) {
+  const PeerSocket server = PeerSocket::Listen();
+  PeerSocket peer = ConnectClient(server, 2, 3);
+  const int handle = client_.handle;
+  const PeerSocket moved = PeerSocket::Listen();
+  directory_.WriteFile("IP.dat", "127.0.0.1:" + std::to_string(moved.Port()) + "\r\n");
+  peer = PeerSocket();
+  ASSERT_TRUE(ServiceUntil([&] { return platform::NetWorkLost(handle) == 1; }));
+  ClientSendMove(4, 5);
+  EXPECT_GT(client_.handle, handle);
+  EXPECT_EQ(moved.Accept().Read(21), MoveFrame(4, 5));
+  EXPECT_FALSE(server.Accept(50ms).IsOpen()) << "the old port was used";
+}
+
 TEST_F(NetworkMatchTest, ARefusedConnectLeavesTheClientWithoutAConnection) {
   directory_.WriteFile("IP.dat", "127.0.0.1");
   SetMatchPort(UnusedPort());

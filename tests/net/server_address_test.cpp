@@ -70,6 +70,53 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"::ffff:127.0.0.1", 0, {}}, ParseCase{"64:ff9b::192.0.2.33", 0, {}},
                       ParseCase{"1::10.0.0.1", 0, {}}, ParseCase{" [1.2.3.4]", 0, {}}));
 
+struct PortCase {
+  const char* name;
+  std::string line;
+  int port;
+  std::string before;  // what stands before the port's ':' (the whole line when it names none)
+};
+
+class FindServerPortTest : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(FindServerPortTest, TakesAPortOnlyWhereItCannotBePartOfTheAddress) {
+  const PortCase& entry = GetParam();
+  int hostLength = -1;
+  EXPECT_EQ(FindServerPort(entry.line.c_str(), &hostLength), entry.port);
+  if (entry.port >= 0) {
+    ASSERT_GE(hostLength, 0);
+    EXPECT_EQ(entry.line.substr(0, static_cast<std::size_t>(hostLength)), entry.before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FindServerPortTest,
+    ::testing::Values(
+        PortCase{"IPv4", "203.0.113.5:50092", 50092, "203.0.113.5"},
+        PortCase{"IPv6InBrackets", "[2001:db8::5]:50092", 50092, "[2001:db8::5]"},
+        PortCase{"Name", "reversi.example.net:50092", 50092, "reversi.example.net"},
+        PortCase{"ZoneInBrackets", " [fe80::1%eth0]:1", 1, " [fe80::1%eth0]"},
+        PortCase{"HighestPort", "localhost:65535", 65535, "localhost"},
+        PortCase{"LeadingZeros", "localhost:00080", 80, "localhost"},
+        PortCase{"WhiteSpaceAfterIt", "1.2.3.4:50092 \t\n", 50092, "1.2.3.4"},
+        PortCase{"LenientFourParts", " 10. 0.\t0.  300:50092", 50092, " 10. 0.\t0.  300"},
+        PortCase{"NoPort", "192.168.0.5", 0, "192.168.0.5"},
+        // An IPv6 address without brackets is an address to its last group.
+        PortCase{"BareIPv6", "2001:db8::5", 0, "2001:db8::5"},
+        PortCase{"BareIPv6EndingInDigits", "2001:db8::5:50092", 0, "2001:db8::5:50092"},
+        PortCase{"BareIPv4Tail", "::ffff:127.0.0.1", 0, "::ffff:127.0.0.1"},
+        PortCase{"IPv6InBracketsWithoutAPort", "[::1]", 0, "[::1]"},
+        PortCase{"OneColonInBrackets", "[a:b]", 0, "[a:b]"},
+        PortCase{"CutAfter255Bytes", OverLong("1.2.3.4", ":80"), 0, OverLong("1.2.3.4", "").substr(0, 255)},
+        PortCase{"Zero", "1.2.3.4:0", -1, ""}, PortCase{"TooHigh", "[::1]:65536", -1, ""},
+        PortCase{"SixDigits", "localhost:050092", -1, ""},
+        PortCase{"Overflowing", "localhost:4294967376", -1, ""},
+        PortCase{"Empty", "localhost:", -1, ""}, PortCase{"EmptyAfterBrackets", "[::1]:", -1, ""},
+        PortCase{"Sign", "1.2.3.4:+80", -1, ""}, PortCase{"SpaceBeforeIt", "1.2.3.4: 80", -1, ""},
+        PortCase{"Letters", "reversi.example.net:http", -1, ""},
+        PortCase{"TrailingGarbage", "1.2.3.4:80x", -1, ""}),
+    [](const ::testing::TestParamInfo<PortCase>& entry) { return std::string(entry.param.name); });
+
 // Result: the number of lines logged so far.
 int LoggedLines() {
   int lines = 0;
@@ -202,6 +249,7 @@ struct HostFileCase {
   const char* host;    // when result is 1: "" for an IPv4 address
   Address address;     // when host is ""
   const char* logged;  // a word of the one log line expected, or nullptr for none
+  int port = 0;        // when result is 1: the port the line ends in, 0 for none
 };
 
 class ReadServerHostTest : public ::testing::TestWithParam<HostFileCase> {};
@@ -218,6 +266,7 @@ TEST_P(ReadServerHostTest, ReadsFourSegmentsAsBeforeAndOtherwiseAnIPv6AddressOrA
     if (entry.host[0] == '\0') {
       EXPECT_EQ(Bytes(server.ipv4), entry.address);
     }
+    EXPECT_EQ(server.port, entry.port);
   }
   EXPECT_EQ(LoggedLines(), loggedBefore + (entry.logged != nullptr ? 1 : 0));
   if (entry.logged != nullptr) {
@@ -240,7 +289,23 @@ INSTANTIATE_TEST_SUITE_P(
         HostFileCase{"IPv4Translated", "64:ff9b::192.0.2.33\r\n", 1, "64:ff9b::192.0.2.33", {}, nullptr},
         HostFileCase{"IPv4TailInBrackets", "[1::10.0.0.1]\r\n", 1, "1::10.0.0.1", {}, nullptr},
         HostFileCase{"Garbage", "not a host!\r\n", 0, nullptr, {}, "four"},
-        HostFileCase{"NumbersWithoutFourParts", "127.1\r\n", 0, nullptr, {}, "four"}),
+        HostFileCase{"NumbersWithoutFourParts", "127.1\r\n", 0, nullptr, {}, "four"},
+        HostFileCase{"IPv4WithAPort", "203.0.113.5:50092\r\n", 1, "", {203, 0, 113, 5}, nullptr, 50092},
+        HostFileCase{"IPv6WithAPort", "[2001:db8::5]:50092\r\n", 1, "2001:db8::5", {}, nullptr, 50092},
+        HostFileCase{
+            "NameWithAPort", "reversi.example.net:50092\n", 1, "reversi.example.net", {}, nullptr, 50092},
+        // What stands before the port is read as a line without one, four parts leniently as ever.
+        HostFileCase{
+            "FourPartsWithAPort", " 10. 0.\t0.  300:50092\r\n", 1, "", {10, 0, 0, 44}, nullptr, 50092},
+        HostFileCase{
+            "FourPartNameWithAPort", "game.home.example.net:80\r\n", 1, "", {0, 0, 0, 0}, "final '.'", 80},
+        HostFileCase{
+            "BareIPv6EndingInDigits", "2001:db8::5:50092\r\n", 1, "2001:db8::5:50092", {}, nullptr, 0},
+        HostFileCase{"PortZero", "203.0.113.5:0\r\n", 0, nullptr, {}, "port"},
+        HostFileCase{"PortTooHigh", "[2001:db8::5]:65536\r\n", 0, nullptr, {}, "port"},
+        HostFileCase{"PortNotANumber", "reversi.example.net:http\r\n", 0, nullptr, {}, "port"},
+        HostFileCase{"PortWithoutAHost", ":50092\r\n", 0, nullptr, {}, "neither"},
+        HostFileCase{"PortAfterGarbage", "not a host!:50092\r\n", 0, nullptr, {}, "neither"}),
     [](const ::testing::TestParamInfo<HostFileCase>& file) { return std::string(file.param.name); });
 
 #ifdef TAVOLEN_SOURCE_DIR
@@ -251,6 +316,7 @@ struct DocumentedExample {
   const char* example;
   enum Form { IPv4, IPv6, Name } form;
   int mentions;  // at least this often (the Windows README is in two languages)
+  int port = 0;  // the port the example ends in, 0 for none
 };
 
 class DocumentedExampleTest : public ::testing::TestWithParam<DocumentedExample> {};
@@ -264,13 +330,18 @@ TEST_P(DocumentedExampleTest, TheDocumentShowsItAndItReadsAsItsForm) {
   for (std::size_t at = 0; (at = text.find(entry.example, at)) != std::string::npos; ++at) ++mentions;
   EXPECT_GE(mentions, entry.mentions) << entry.document << " no longer shows " << entry.example;
 
+  int hostLength = -1;
+  EXPECT_EQ(FindServerPort(entry.example, &hostLength), entry.port) << entry.example;
+  ASSERT_GE(hostLength, 0);
+  const std::string rest(entry.example, static_cast<std::size_t>(hostLength));
   platform::IPv4Address address{};
   std::array<char, 256> host{};
-  EXPECT_EQ(ParseServerAddress(entry.example, &address), entry.form == DocumentedExample::IPv4 ? 1 : 0);
+  EXPECT_EQ(ParseServerAddress(rest.c_str(), &address), entry.form == DocumentedExample::IPv4 ? 1 : 0);
   if (entry.form != DocumentedExample::IPv4) {
-    ASSERT_EQ(ParseServerHost(entry.example, host), 1) << entry.example;
-    EXPECT_STREQ(host.data(), entry.example);
-    EXPECT_EQ(std::strchr(entry.example, ':') != nullptr, entry.form == DocumentedExample::IPv6);
+    ASSERT_EQ(ParseServerHost(rest.c_str(), host), 1) << entry.example;
+    const bool bracketed = !rest.empty() && rest.front() == '[';
+    EXPECT_EQ(host.data(), bracketed ? rest.substr(1, rest.size() - 2) : rest);
+    EXPECT_EQ(std::strchr(host.data(), ':') != nullptr, entry.form == DocumentedExample::IPv6);
   }
 }
 
@@ -287,7 +358,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentedExample{kManualPage, "reversi.example.net", DocumentedExample::Name, 1},
                       DocumentedExample{kWindowsReadme, "192.168.0.5", DocumentedExample::IPv4, 2},
                       DocumentedExample{kWindowsReadme, "2001:db8::5", DocumentedExample::IPv6, 2},
-                      DocumentedExample{kWindowsReadme, "reversi.example.net", DocumentedExample::Name, 2}));
+                      DocumentedExample{kWindowsReadme, "reversi.example.net", DocumentedExample::Name, 2},
+                      DocumentedExample{"README.md", "203.0.113.5:50092", DocumentedExample::IPv4, 1, 50092},
+                      DocumentedExample{
+                          "README.md", "[2001:db8::5]:50092", DocumentedExample::IPv6, 1, 50092},
+                      DocumentedExample{
+                          "README.md", "reversi.example.net:50092", DocumentedExample::Name, 1, 50092},
+                      DocumentedExample{kManualPage, "203.0.113.5:50092", DocumentedExample::IPv4, 1, 50092},
+                      DocumentedExample{
+                          kManualPage, "[2001:db8::5]:50092", DocumentedExample::IPv6, 1, 50092},
+                      DocumentedExample{
+                          kManualPage, "reversi.example.net:50092", DocumentedExample::Name, 1, 50092},
+                      DocumentedExample{
+                          kWindowsReadme, "203.0.113.5:50092", DocumentedExample::IPv4, 2, 50092},
+                      DocumentedExample{
+                          kWindowsReadme, "[2001:db8::5]:50092", DocumentedExample::IPv6, 2, 50092},
+                      DocumentedExample{
+                          kWindowsReadme, "reversi.example.net:50092", DocumentedExample::Name, 2, 50092}));
 #endif
 
 }  // namespace

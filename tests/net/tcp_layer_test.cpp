@@ -332,6 +332,22 @@ INSTANTIATE_TEST_SUITE_P(Servers, ConnectReuseTest,
                            return std::string(entry.param.name);
                          });
 
+TEST_F(TcpLayerTest, TheSameServerOnAnotherPortIsAnotherConnection) {
+  const PeerSocket one = PeerSocket::Listen();
+  const PeerSocket other = PeerSocket::Listen();
+  const int first = ConnectNetWork("127.0.0.1", one.Port());
+  ASSERT_GE(first, 0);
+  const int second = ConnectNetWork("127.0.0.1", other.Port());
+  ASSERT_GE(second, 0);
+  EXPECT_NE(second, first);
+  const PeerSocket oneEnd = one.Accept();
+  const PeerSocket otherEnd = other.Accept();  // kept open: a connection the peer closed is not reused
+  EXPECT_TRUE(oneEnd.IsOpen());
+  EXPECT_TRUE(otherEnd.IsOpen());
+  EXPECT_EQ(ConnectNetWork("127.0.0.1", one.Port()), first) << "the first port's connection was not reused";
+  EXPECT_EQ(ConnectNetWork("127.0.0.1", other.Port()), second);
+}
+
 TEST_F(TcpLayerTest, TheIPv4OverloadAndItsTextNameTheSameServer) {
   const PeerSocket server = PeerSocket::Listen();
   const int first = ConnectNetWork(kLoopback, server.Port());
