@@ -2,10 +2,20 @@
 
 #include <utility>
 
+#include "engine/solver_team.h"
+
 namespace tavolen::engine {
 
+namespace {
+
+// The game's search threads at most: its window keeps a core whenever the machine has more than two.
+constexpr int kGameThreads = 2;
+
+}  // namespace
+
 Thinker::Thinker(Level level, std::uint64_t seed, ReadyCall ready)
-    : player_(std::make_unique<Player>(level, seed)),
+    : player_(std::make_unique<Player>(level, seed,
+                                       HardwareThreads() < kGameThreads ? HardwareThreads() : kGameThreads)),
       chooser_([player = player_.get()](const Cells& cells, int mover, const std::atomic<bool>& stop) {
         return player->Choose(cells, mover, stop);
       }),
