@@ -2,7 +2,7 @@
 // own kernels and the plain ones); exact solves of the endgame set (bench/data/endgames.txt, 20 to 24
 // empty cells, each with its known result) on one thread and on every core; and the time per move and
 // nodes per second of each level over whole games against itself.
-//   engine_bench [GAMES]   GAMES: games per level (default 1)
+//   engine_bench [GAMES [levels]]   GAMES: games per level (default 1); levels: the levels' games alone
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -169,9 +169,11 @@ void BenchLevel(engine::Level level, int games) {
 int main(int argc, char** argv) {
   const int games = argc > 1 ? std::atoi(argv[1]) : 1;
   const int threads = tavolen::engine::HardwareThreads();
-  tavolen::bench::BenchPerft();
-  tavolen::bench::BenchEndgames(1);
-  if (threads > 1) tavolen::bench::BenchEndgames(threads);
+  if (argc <= 2 || std::string(argv[2]) != "levels") {
+    tavolen::bench::BenchPerft();
+    tavolen::bench::BenchEndgames(1);
+    if (threads > 1) tavolen::bench::BenchEndgames(threads);
+  }
   std::printf("\nlevels, each against itself over %d games from openings of 4 random moves:\n", games);
   for (const auto level : {tavolen::engine::Level::Easy, tavolen::engine::Level::Medium,
                            tavolen::engine::Level::Hard, tavolen::engine::Level::Expert}) {

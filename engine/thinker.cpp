@@ -6,16 +6,14 @@
 
 namespace tavolen::engine {
 
-namespace {
-
-// The game's search threads at most: its window keeps a core whenever the machine has more than two.
-constexpr int kGameThreads = 2;
-
-}  // namespace
+int GameThreads() {
+  // At most two: the window keeps a core of its own whenever the machine has more.
+  constexpr int kMost = 2;
+  return HardwareThreads() < kMost ? HardwareThreads() : kMost;
+}
 
 Thinker::Thinker(Level level, std::uint64_t seed, ReadyCall ready)
-    : player_(std::make_unique<Player>(level, seed,
-                                       HardwareThreads() < kGameThreads ? HardwareThreads() : kGameThreads)),
+    : player_(std::make_unique<Player>(level, seed, GameThreads())),
       chooser_([player = player_.get()](const Cells& cells, int mover, const std::atomic<bool>& stop) {
         return player->Choose(cells, mover, stop);
       }),

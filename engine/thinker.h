@@ -22,6 +22,9 @@ using Chooser = std::function<Move(const Cells& cells, int mover, const std::ato
 // Called on the worker thread each time a move is ready (the game wakes its pump with it).
 using ReadyCall = void (*)();
 
+// Result: the threads the game's expert searches on: two where the machine has two cores or more.
+int GameThreads();
+
 class Thinker {
  public:
   // Makes the level's Player, with all the memory it takes, and starts the worker, which waits. Expert

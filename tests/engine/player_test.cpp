@@ -83,11 +83,16 @@ INSTANTIATE_TEST_SUITE_P(QuickLevels, WholeGameTest,
                                            Pairing{Level::Easy, Level::Easy}));
 
 // The stronger levels on positions a few moves from the end, where their exact solver plays: every move
-// legal, passes only when forced, to the end of the game.
-class EndgameLevelTest : public ::testing::TestWithParam<Level> {};
+// legal, passes only when forced, to the end of the game; expert on one thread and on two.
+struct Searcher {
+  Level level;
+  int threads;
+};
+
+class EndgameLevelTest : public ::testing::TestWithParam<Searcher> {};
 
 TEST_P(EndgameLevelTest, PlaysLegalMovesToTheEnd) {
-  Player player(GetParam(), 3);
+  Player player(GetParam().level, 3, GetParam().threads);
   for (const Position& start : testing::RandomPositions(3, 14, 21)) {
     board.cells = CellsFromPosition(start, Black);
     int colour = Black;
@@ -101,7 +106,9 @@ TEST_P(EndgameLevelTest, PlaysLegalMovesToTheEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(StrongLevels, EndgameLevelTest, ::testing::Values(Level::Hard, Level::Expert));
+INSTANTIATE_TEST_SUITE_P(StrongLevels, EndgameLevelTest,
+                         ::testing::Values(Searcher{Level::Hard, 1}, Searcher{Level::Expert, 1},
+                                           Searcher{Level::Expert, 2}));
 
 // Result: the exact final disc difference of position for its mover, by the solver on one thread.
 int ExactScore(const Position& position) {
