@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/layout.h"
+#include "engine/thinker.h"
 #include "rules/board.h"
 #include "rules/candidates.h"
 #include "rules/computer.h"
@@ -48,7 +49,7 @@ void Apply(Cells* cells, Move move, int mover) {
 }  // namespace
 
 Side LevelSide(engine::Level level, std::uint64_t seed) {
-  auto player = std::make_shared<engine::Player>(level, seed);
+  auto player = std::make_shared<engine::Player>(level, seed, engine::GameThreads());
   auto never = std::make_shared<std::atomic<bool>>(false);
   return Side{[player, never](const Cells& cells, int mover) { return player->Choose(cells, mover, *never); },
               [player] { return player->NodesOfLastChoice(); }};

@@ -17,7 +17,8 @@ struct Side {
   std::function<std::uint64_t()> nodes;
 };
 
-// Result: a side played by a fresh player of level (its memory taken now) with seed.
+// Result: a side played by a fresh player of level (its memory taken now) with seed, on the threads the
+// game gives the level.
 Side LevelSide(engine::Level level, std::uint64_t seed);
 
 // Result: a side that plays the game's own computer: a uniformly random legal move, its generator seeded

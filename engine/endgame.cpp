@@ -75,36 +75,19 @@ int EndgameSolver::EstimateScore(const MoveList& list, int empties, int lower, i
   // A copy, so that the root keeps the order the win, loss or draw solve gave it.
   MoveList ordered = list;
   MidgameSearch search(orderingTable_, control_);
-  const int score = search.SearchRoot(&ordered, empties < kEstimateDepth ? empties : kEstimateDepth,
-                                      -kInfinity, kInfinity);
+  const int score =
+      search.SearchRoot(&ordered, empties < kEstimateDepth ? empties : kEstimateDepth, -kInfinity, kInfinity);
   const int discs = DiscsOfSearchScore(score);
   const int guess = discs < lower ? lower : discs > upper ? upper : discs;
   return guess % 2 == 0 ? guess : guess - 1;
 }
 
 Solution EndgameSolver::SolveWindow(MoveList* list, int empties, int alpha, int beta) {
-  Solution best{list->move[0].cell, -65, false};
-  for (int i = 0; i < list->count; ++i) {
-    const ScoredMove& move = list->move[i];
-    int score;
-    if (i == 0) {
-      score = -SearchChild(move, empties - 1, -beta, -alpha);
-    } else {
-      score = -SearchChild(move, empties - 1, -alpha - 1, -alpha);
-      if (score > alpha && score < beta && !control_.Aborted())
-        score = -SearchChild(move, empties - 1, -beta, -alpha);
-    }
-    if (control_.Aborted()) return best;
-    if (score > best.score) {
-      best.score = score;
-      best.move = move.cell;
-      PutFirst(list, best.move);
-    }
-    if (score > alpha) alpha = score;
-    if (alpha >= beta) break;
-  }
-  best.exact = true;
-  return best;
+  BestMove best;
+  SearchList(list, empties, alpha, beta, &best);
+  if (best.move < 0) return Solution{list->move[0].cell, -65, false};
+  PutFirst(list, best.move);
+  return Solution{best.move, best.score, !control_.Aborted()};
 }
 
 int EndgameSolver::Search(const Position& position, int empties, int alpha, int beta) {
@@ -138,8 +121,8 @@ int EndgameSolver::SolveSorted(const Position& position, Bits moves, int empties
   // The table's move first, before the other moves are listed: it often cuts off alone.
   BestMove best;
   if (hashMove >= 0 && (moves >> hashMove & 1) != 0) {
-    const ScoredMove move{hashMove, position.Played(hashMove, Flips(position.mover, position.opponent, hashMove)),
-                          0, 0};
+    const ScoredMove move{
+        hashMove, position.Played(hashMove, Flips(position.mover, position.opponent, hashMove)), 0, 0};
     best = BestMove{-SearchChild(move, empties - 1, -beta, -alpha), hashMove};
     moves &= ~(Bits{1} << hashMove);
   }
@@ -147,8 +130,8 @@ int EndgameSolver::SolveSorted(const Position& position, Bits moves, int empties
     best = SearchRest(position, moves, empties, best.score > alpha ? best.score : alpha, beta, best);
   }
   if (hashed && !control_.Aborted()) {
-    table_.Store(position, empties, best.score > alpha ? best.score : -64, best.score < beta ? best.score : 64,
-                 best.move);
+    table_.Store(position, empties, best.score > alpha ? best.score : -64,
+                 best.score < beta ? best.score : 64, best.move);
   }
   return best.score;
 }
@@ -167,19 +150,19 @@ EndgameSolver::BestMove EndgameSolver::SearchRest(const Position& position, Bits
 }
 
 bool EndgameSolver::ProbeTable(const Position& position, int* alpha, int* beta, int* hashMove, int* score) {
-  const HashEntry* entry = table_.Find(position);
-  if (entry == nullptr) return false;
-  *hashMove = entry->move;
-  if (entry->lower >= *beta || entry->lower == entry->upper) {
-    *score = entry->lower;
+  HashEntry entry;
+  if (!table_.Find(position, &entry)) return false;
+  *hashMove = entry.move;
+  if (entry.lower >= *beta || entry.lower == entry.upper) {
+    *score = entry.lower;
     return true;
   }
-  if (entry->upper <= *alpha) {
-    *score = entry->upper;
+  if (entry.upper <= *alpha) {
+    *score = entry.upper;
     return true;
   }
-  if (entry->lower > *alpha) *alpha = entry->lower;
-  if (entry->upper < *beta) *beta = entry->upper;
+  if (entry.lower > *alpha) *alpha = entry.lower;
+  if (entry.upper < *beta) *beta = entry.upper;
   return false;
 }
 
@@ -200,24 +183,37 @@ bool EndgameSolver::CutByStability(const Position& position, int* alpha, int* be
 EndgameSolver::BestMove EndgameSolver::CutByChildren(const MoveList& list, int beta) {
   // A child already known to be bad enough for the opponent cuts off before any search.
   for (int i = 0; i < list.count; ++i) {
-    const HashEntry* entry = table_.Find(list.move[i].child);
-    if (entry != nullptr && -entry->upper >= beta) return BestMove{-entry->upper, list.move[i].cell};
+    HashEntry entry;
+    if (table_.Find(list.move[i].child, &entry) && -entry.upper >= beta) {
+      return BestMove{-entry.upper, list.move[i].cell};
+    }
   }
   return BestMove{};
 }
 
 void EndgameSolver::SearchList(MoveList* list, int empties, int alpha, int beta, BestMove* best) {
-  // With the table's move searched already, every move of the list gets a null window first.
-  const bool firstSearched = best->move >= 0;
-  for (int i = 0; i < list->count; ++i) {
+  // Unless the table's move was searched already, the first move gets the whole window.
+  int first = 0;
+  if (best->move < 0) {
+    const ScoredMove& move = list->move[0];
+    const int score = -SearchChild(move, empties - 1, -beta, -alpha);
+    if (control_.Aborted()) return;
+    *best = BestMove{score, move.cell};
+    if (score >= beta) return;
+    if (score > alpha) alpha = score;
+    first = 1;
+  }
+  SearchLaterMoves(list, first, empties, alpha, beta, best);
+}
+
+void EndgameSolver::SearchLaterMoves(MoveList* list, int first, int empties, int alpha, int beta,
+                                     BestMove* best) {
+  // Each later move gets a null window first, and the whole one only when it beats the best so far.
+  if (CanSplit(list->count - first, empties) && Split(list, first, empties, alpha, beta, best)) return;
+  for (int i = first; i < list->count; ++i) {
     const ScoredMove& move = list->move[i];
-    int score;
-    if (i == 0 && !firstSearched) {
-      score = -SearchChild(move, empties - 1, -beta, -alpha);
-    } else {
-      score = -SearchChild(move, empties - 1, -alpha - 1, -alpha);
-      if (score > alpha && score < beta) score = -SearchChild(move, empties - 1, -beta, -alpha);
-    }
+    int score = -SearchChild(move, empties - 1, -alpha - 1, -alpha);
+    if (score > alpha && score < beta) score = -SearchChild(move, empties - 1, -beta, -alpha);
     if (control_.Aborted()) return;
     if (score > best->score) {
       *best = BestMove{score, move.cell};

@@ -2,12 +2,17 @@
 // alpha-beta with null windows. Far from the end, moves are ordered by a shallow search; in the middle,
 // fastest first (the moves that leave the opponent the fewest replies); over the last few empty cells,
 // by the parity of the board's quadrants alone, without move lists. The transposition table keeps
-// bounds and best moves of positions with many empty cells.
+// bounds and best moves of positions with many empty cells. Several solvers, one a thread, may share the
+// tables and a split pool: far from the end, once a node's first move is searched, its other moves are
+// shared out between the threads that wait (young brothers wait).
 #pragma once
+
+#include <mutex>
 
 #include "engine/hash_table.h"
 #include "engine/move_list.h"
 #include "engine/search_control.h"
+#include "engine/split_pool.h"
 
 namespace tavolen::engine {
 
@@ -29,6 +34,11 @@ class EndgameSolver {
 
   // Result: the final disc difference of position for its mover within (alpha, beta), fail-soft.
   int Solve(const Position& position, int alpha, int beta);
+
+  // Shares nodes' moves with the other solvers of pool (nullptr: none, the default).
+  void JoinPool(SplitPool* pool) { pool_ = pool; }
+  // A helper thread's loop: searches the moves of the pool's split points until the pool quits.
+  void Serve();
 
  private:
   // The root (endgame.cpp).
@@ -52,6 +62,12 @@ class EndgameSolver {
   BestMove SearchRest(const Position& position, Bits moves, int empties, int alpha, int beta, BestMove best);
   BestMove CutByChildren(const MoveList& list, int beta);
   void SearchList(MoveList* list, int empties, int alpha, int beta, BestMove* best);
+  void SearchLaterMoves(MoveList* list, int first, int empties, int alpha, int beta, BestMove* best);
+
+  // Sharing a node's moves with other threads (endgame_split.cpp).
+  bool CanSplit(int movesLeft, int empties) const;
+  bool Split(const MoveList* list, int first, int empties, int alpha, int beta, BestMove* best);
+  void WorkAt(SplitPoint* point, std::unique_lock<std::mutex>& held);
 
   // Move ordering (endgame_order.cpp).
   void OrderMoves(MoveList* list, int empties, int hashMove);
@@ -68,6 +84,7 @@ class EndgameSolver {
   HashTable& table_;
   HashTable& orderingTable_;
   SearchControl& control_;
+  SplitPool* pool_ = nullptr;
 };
 
 }  // namespace tavolen::engine

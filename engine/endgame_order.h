@@ -13,6 +13,8 @@ inline constexpr int kSortedEmpties = 7;
 inline constexpr int kHashedEmpties = 7;
 // Positions with at least this many empty cells look up their children in the table before searching.
 inline constexpr int kChildCutEmpties = 9;
+// Positions with at least this many empty cells share their later moves with waiting threads.
+inline constexpr int kSplitEmpties = 12;
 // Positions with at least this many empty cells order their moves by a shallow search as well.
 inline constexpr int kEvaluatedEmpties = 14;
 

@@ -27,18 +27,34 @@ HashTable::Bucket& HashTable::BucketOf(const Position& position) const {
   return buckets_[Mix(position.mover, position.opponent) & mask_];
 }
 
-const HashEntry* HashTable::Find(const Position& position) const {
-  const Bucket& bucket = BucketOf(position);
-  for (const HashEntry& entry : bucket.entry) {
-    if (entry.mover == position.mover && entry.opponent == position.opponent && entry.depth != 0) {
-      return &entry;
+HashTable::Held::Held(const Bucket& bucket) : bucket_(bucket) {
+  while (bucket_.busy.test_and_set(std::memory_order_acquire)) {
+    while (bucket_.busy.test(std::memory_order_relaxed)) {
     }
   }
-  return nullptr;
+}
+
+bool HashTable::Find(const Position& position, HashEntry* found) const {
+  const Bucket& bucket = BucketOf(position);
+  const Held held(bucket);
+  for (const HashEntry& entry : bucket.entry) {
+    if (entry.mover == position.mover && entry.opponent == position.opponent && entry.depth != 0) {
+      *found = entry;
+      return true;
+    }
+  }
+  return false;
 }
 
 void HashTable::Store(const Position& position, int depth, int lower, int upper, int move) {
   Bucket& bucket = BucketOf(position);
+  const Held held(bucket);
+  StoreInBucket(bucket, position, depth, lower, upper, move);
+}
+
+void HashTable::StoreInBucket(Bucket& bucket, const Position& position, int depth, int lower, int upper,
+                              int move) {
+  const std::uint8_t age = age_.load(std::memory_order_relaxed);
   HashEntry* slot = nullptr;
   for (HashEntry& entry : bucket.entry) {
     if (entry.mover == position.mover && entry.opponent == position.opponent) slot = &entry;
@@ -46,13 +62,13 @@ void HashTable::Store(const Position& position, int depth, int lower, int upper,
   if (slot == nullptr) {
     // The first way keeps the deepest entry of this search, passing the one it replaces to the second.
     HashEntry& first = bucket.entry[0];
-    if (first.age != age_ || first.Depth() <= depth) {
+    if (first.age != age || first.Depth() <= depth) {
       bucket.entry[1] = first;
       slot = &first;
     } else {
       slot = &bucket.entry[1];
     }
-  } else if (slot->Depth() > depth && slot->age == age_) {
+  } else if (slot->Depth() > depth && slot->age == age) {
     return;
   } else if (slot->Depth() == depth) {
     // Bounds of the same search depth narrow each other (a null window's bound joins an earlier one).
@@ -70,7 +86,7 @@ void HashTable::Store(const Position& position, int depth, int lower, int upper,
                     static_cast<std::int16_t>(upper),
                     static_cast<std::uint8_t>(depth + 1),
                     static_cast<std::int8_t>(move),
-                    age_};
+                    age};
 }
 
 }  // namespace tavolen::engine

@@ -1,8 +1,10 @@
 // The transposition table: bounds on a position's score found earlier, and the best move found there.
 // Its memory is taken once, when it is made; it keeps the whole position as the key, so that a stored
-// bound is never used for another position.
+// bound is never used for another position. Threads searching together share one table: each bucket has
+// a small spin lock of its own, held only while an entry is copied in or out.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,25 +31,39 @@ class HashTable {
   // A table of about megabytes MB (at least one bucket).
   explicit HashTable(std::size_t megabytes);
 
-  // Result: the entry of position, or nullptr when it holds none.
-  const HashEntry* Find(const Position& position) const;
+  // Result: true and *found set to the entry of position, or false when the table holds none.
+  bool Find(const Position& position, HashEntry* found) const;
 
   // Records that position's score searched to depth lies within [lower, upper], best move `move` (-1: none).
   void Store(const Position& position, int depth, int lower, int upper, int move);
 
   // Marks every entry as older than the next search's, so that those are replaced first.
-  void NextSearch() { ++age_; }
+  // Called while no search uses the table.
+  void NextSearch() { age_.store(static_cast<std::uint8_t>(age_.load() + 1), std::memory_order_relaxed); }
 
  private:
   static constexpr int kWays = 2;
   struct Bucket {
+    mutable std::atomic_flag busy;
     HashEntry entry[kWays];
   };
+  // Holds a bucket's lock for as long as it lives.
+  class Held {
+   public:
+    explicit Held(const Bucket& bucket);
+    ~Held() { bucket_.busy.clear(std::memory_order_release); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+   private:
+    const Bucket& bucket_;
+  };
   Bucket& BucketOf(const Position& position) const;
+  void StoreInBucket(Bucket& bucket, const Position& position, int depth, int lower, int upper, int move);
 
   std::unique_ptr<Bucket[]> buckets_;
   std::size_t mask_ = 0;
-  std::uint8_t age_ = 0;
+  std::atomic<std::uint8_t> age_{0};
 };
 
 }  // namespace tavolen::engine

@@ -14,8 +14,9 @@ constexpr LevelSettings kSettings[] = {
     // hard: seven moves ahead, the last 14 exact, 16 for win, loss or draw.
     {7, 14, 16, 0, 0, milliseconds(2000), milliseconds(4000), milliseconds(1000), 8},
     // expert: as deep as about half a second allows, the last 20 exact, 22 for win, loss or draw when
-    // that takes less than a second (else the midgame search's move).
-    {60, 20, 22, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1000), 16},
+    // that takes less than one and a half seconds (else the midgame search's move), and as long again for
+    // the exact solve of a position found lost. Its two threads finish most of these solves in time.
+    {60, 20, 22, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1500), 16},
 };
 
 }  // namespace

@@ -49,12 +49,12 @@ int MidgameSearch::SearchNoMoves(const Position& position, int depth, int alpha,
 int MidgameSearch::SearchMoves(const Position& position, Bits moves, int depth, int alpha, int beta) {
   const int originalAlpha = alpha;
   int hashMove = -1;
-  if (const HashEntry* entry = table_.Find(position)) {
-    hashMove = entry->move;
-    if (entry->Depth() >= depth) {
-      if (entry->lower >= beta) return entry->lower;
-      if (entry->upper <= alpha) return entry->upper;
-      if (entry->lower == entry->upper) return entry->lower;
+  if (HashEntry entry; table_.Find(position, &entry)) {
+    hashMove = entry.move;
+    if (entry.Depth() >= depth) {
+      if (entry.lower >= beta) return entry.lower;
+      if (entry.upper <= alpha) return entry.upper;
+      if (entry.lower == entry.upper) return entry.lower;
     }
   }
   MoveList list;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/cpu_paths.h"
 #include "engine/position.h"
 
 namespace tavolen::engine {
@@ -12,5 +13,8 @@ namespace tavolen::engine {
 // the side to move has none and the opponent has one; a finished game ends its sequence early and counts
 // as one.
 std::uint64_t Perft(const Position& position, int depth);
+
+// Result: the same, counting the moves with the kernels of paths (the benchmarks compare them).
+std::uint64_t PerftWith(const Position& position, int depth, const CpuPaths& paths);
 
 }  // namespace tavolen::engine

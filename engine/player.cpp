@@ -1,10 +1,14 @@
 #include "engine/player.h"
 
+#include <thread>
+#include <vector>
+
 #include "engine/endgame.h"
 #include "engine/layout.h"
 #include "engine/levels.h"
 #include "engine/midgame.h"
 #include "engine/random.h"
+#include "engine/solver_team.h"
 
 namespace tavolen::engine {
 
@@ -22,18 +26,51 @@ namespace {
 
 constexpr const char* kLevelNames[] = {"easy", "medium", "hard", "expert"};
 
-// Deepens the midgame search one move at a time up to depth, while time is left before target; the list
-// ends ordered best-first by the deepest search that finished.
-void Deepen(const Position& position, MoveList* list, int depth, Clock::time_point target, HashTable& table,
-            SearchControl& control) {
-  table.NextSearch();
+// Deepens the midgame search one move at a time from depth first up to depth, while time is left before
+// target; the list ends ordered best-first by the deepest search that finished.
+void Deepen(const Position& position, MoveList* list, int first, int depth, Clock::time_point target,
+            HashTable& table, SearchControl& control) {
   MidgameSearch search(table, control);
   const int empties = position.EmptyCount();
-  for (int d = 1; d <= depth; ++d) {
+  for (int d = first; d <= depth; ++d) {
     search.SearchRoot(list, d, -kInfinity, kInfinity);
     if (control.Aborted() || d >= empties || Clock::now() >= target) return;
   }
 }
+
+// Helpers of the midgame search on threads of their own while the caller's deepens: each deepens the same
+// root a move ahead of it over the shared table, whose entries then spare the caller's search work. Their
+// scores are never used; they end once the caller's search has (or the stop or the time limit comes).
+class DeepeningHelpers {
+ public:
+  // nodes: where the helpers' node counts are added when they end.
+  DeepeningHelpers(int count, const Position& position, const MoveList& list, int depth, HashTable& table,
+                   const std::atomic<bool>& stop, Clock::time_point deadline, std::uint64_t* nodes)
+      : counts_(static_cast<std::size_t>(count)), nodes_(nodes) {
+    for (int i = 0; i < count; ++i) {
+      helpers_.emplace_back([=, this, &table, &stop] {
+        SearchControl control(stop, deadline, UINT64_MAX);
+        control.Within(&done_);
+        MoveList own = list;
+        Deepen(position, &own, 2, depth, Clock::time_point::max(), table, control);
+        counts_[static_cast<std::size_t>(i)] = control.Nodes();
+      });
+    }
+  }
+  ~DeepeningHelpers() {
+    done_.cancelled.store(true, std::memory_order_relaxed);
+    for (std::thread& helper : helpers_) helper.join();
+    for (const std::uint64_t count : counts_) *nodes_ += count;
+  }
+  DeepeningHelpers(const DeepeningHelpers&) = delete;
+  DeepeningHelpers& operator=(const DeepeningHelpers&) = delete;
+
+ private:
+  Cancellation done_;
+  std::vector<std::uint64_t> counts_;
+  std::uint64_t* nodes_;
+  std::vector<std::thread> helpers_;
+};
 
 // Result: the cell of the move whose shallow search score plus a random spread is highest (easy).
 int NoisyChoice(MoveList* list, int depth, int noise, Random& random, HashTable& table,
@@ -53,12 +90,19 @@ int NoisyChoice(MoveList* list, int depth, int noise, Random& random, HashTable&
   return best;
 }
 
+// Result: the cell to play after a solve: its move when the solve finished or proved a win, else the
+// midgame search's move (guess), which an unfinished solve of a lost or drawn position has not beaten.
+int BestTry(const Solution& solution, int guess) {
+  if (solution.move < 0 || (!solution.exact && solution.score <= 0)) return guess;
+  return solution.move;
+}
+
 // Copies the node count of the choice's searches out when it ends, whichever way it returns.
 struct NodeRecorder {
   const SearchControl& control;
-  const std::uint64_t& solverNodes;
+  const std::uint64_t& otherNodes;  // the helpers' and the solver's
   std::uint64_t& nodes;
-  ~NodeRecorder() { nodes = control.Nodes() + solverNodes; }
+  ~NodeRecorder() { nodes = control.Nodes() + otherNodes; }
 };
 
 }  // namespace
@@ -77,8 +121,11 @@ const char* NameOfLevel(Level level) {
   return kLevelNames[static_cast<int>(level)];
 }
 
-Player::Player(Level level, std::uint64_t seed)
-    : level_(level), seed_(seed), tables_(std::make_unique<Tables>(level, seed)) {}
+Player::Player(Level level, std::uint64_t seed, int threads)
+    : level_(level),
+      seed_(seed),
+      threads_(level == Level::Expert && threads > 1 ? threads : 1),
+      tables_(std::make_unique<Tables>(level, seed)) {}
 
 Player::~Player() = default;
 
@@ -100,8 +147,8 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
   const LevelSettings& settings = SettingsOf(level_);
   const Clock::time_point start = Clock::now();
   SearchControl control(stop, start + settings.limit, UINT64_MAX);
-  std::uint64_t solverNodes = 0;
-  const NodeRecorder recorder{control, solverNodes, tables_->nodes};
+  std::uint64_t otherNodes = 0;
+  const NodeRecorder recorder{control, otherNodes, tables_->nodes};
   if (control.CheckNow()) return MoveFromCell(list.move[0].cell);
   Tables& tables = *tables_;
   const int empties = position.EmptyCount();
@@ -114,21 +161,31 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
   }
   const bool solving = empties <= settings.winLossDrawEmpties;
   const int depth = solving ? (settings.depth < 8 ? settings.depth : 8) : settings.depth;
-  Deepen(position, &list, depth, start + settings.target, tables.midgame, control);
+  tables.midgame.NextSearch();
+  {
+    const DeepeningHelpers helpers(threads_ - 1, position, list, depth, tables.midgame, stop,
+                                   start + settings.limit, &otherNodes);
+    Deepen(position, &list, 1, depth, start + settings.target, tables.midgame, control);
+  }
   const int guess = list.move[0].cell;
   if (!solving || control.Aborted()) return MoveFromCell(guess);
   // A win, loss or draw solve (before the exact range) has a budget of its own; the exact one has the
-  // whole time limit.
+  // whole time limit. A position found lost is solved exactly in another such budget, so that the move
+  // played loses the fewest discs (a draw found is exact already).
+  const Clock::time_point limit = start + settings.limit;
+  auto solve = [&](bool winLossDrawOnly, Clock::time_point deadline) {
+    SolverTeam team(tables.endgame, tables.midgame, stop, deadline < limit ? deadline : limit, threads_);
+    const Solution solution = team.SolveRoot(position, winLossDrawOnly, guess);
+    otherNodes += team.Nodes();
+    return solution;
+  };
   const bool winLossDrawOnly = empties > settings.exactEmpties;
-  const Clock::time_point budgetEnd = Clock::now() + settings.winLossDrawBudget;
-  SearchControl solveControl(
-      stop, winLossDrawOnly && budgetEnd < start + settings.limit ? budgetEnd : start + settings.limit,
-      UINT64_MAX);
-  EndgameSolver solver(tables.endgame, tables.midgame, solveControl);
-  const Solution solution = solver.SolveRoot(position, winLossDrawOnly, guess);
-  solverNodes = solveControl.Nodes();
-  if (winLossDrawOnly && !solution.exact) return MoveFromCell(guess);
-  return MoveFromCell(solution.move >= 0 ? solution.move : guess);
+  Solution solution =
+      solve(winLossDrawOnly, winLossDrawOnly ? Clock::now() + settings.winLossDrawBudget : limit);
+  if (winLossDrawOnly && solution.exact && solution.score < 0) {
+    solution = solve(false, Clock::now() + settings.winLossDrawBudget);
+  }
+  return MoveFromCell(BestTry(solution, guess));
 }
 
 }  // namespace tavolen::engine

@@ -27,11 +27,12 @@ struct Move {
 };
 
 // One level's player with the tables it keeps between moves. Used from one thread at a time; its
-// memory is taken when it is made, never while it chooses.
+// memory is taken when it is made, never while it chooses. At expert it searches on `threads` threads
+// (its own and helpers started for each choice, sharing its tables); the other levels on one.
 class Player {
  public:
   // seed drives the level's deliberate mistakes (easy), so that a seed replays the same game.
-  Player(Level level, std::uint64_t seed);
+  Player(Level level, std::uint64_t seed, int threads = 1);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -48,6 +49,7 @@ class Player {
   struct Tables;
   Level level_;
   std::uint64_t seed_;
+  int threads_;
   std::unique_ptr<Tables> tables_;
 };
 

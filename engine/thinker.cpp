@@ -2,10 +2,18 @@
 
 #include <utility>
 
+#include "engine/solver_team.h"
+
 namespace tavolen::engine {
 
+int GameThreads() {
+  // At most two: the window keeps a core of its own whenever the machine has more.
+  constexpr int kMost = 2;
+  return HardwareThreads() < kMost ? HardwareThreads() : kMost;
+}
+
 Thinker::Thinker(Level level, std::uint64_t seed, ReadyCall ready)
-    : player_(std::make_unique<Player>(level, seed)),
+    : player_(std::make_unique<Player>(level, seed, GameThreads())),
       chooser_([player = player_.get()](const Cells& cells, int mover, const std::atomic<bool>& stop) {
         return player->Choose(cells, mover, stop);
       }),

@@ -22,9 +22,13 @@ using Chooser = std::function<Move(const Cells& cells, int mover, const std::ato
 // Called on the worker thread each time a move is ready (the game wakes its pump with it).
 using ReadyCall = void (*)();
 
+// Result: the threads the game's expert searches on: two where the machine has two cores or more.
+int GameThreads();
+
 class Thinker {
  public:
-  // Makes the level's Player, with all the memory it takes, and starts the worker, which waits.
+  // Makes the level's Player, with all the memory it takes, and starts the worker, which waits. Expert
+  // searches on two threads where the machine has two cores or more (more would take the window's core).
   Thinker(Level level, std::uint64_t seed, ReadyCall ready);
   // The same with another chooser in the Player's place.
   Thinker(Chooser chooser, ReadyCall ready);
@@ -53,9 +57,9 @@ class Thinker {
   // Guarded by lock_:
   Cells cells_{};
   int mover_ = 0;
-  std::uint64_t latest_ = 0;    // number of the latest Think
-  std::uint64_t taken_ = 0;     // the Think the worker has taken up last
-  bool answered_ = false;       // move_ answers the latest Think
+  std::uint64_t latest_ = 0;  // number of the latest Think
+  std::uint64_t taken_ = 0;   // the Think the worker has taken up last
+  bool answered_ = false;     // move_ answers the latest Think
   bool quit_ = false;
   Move move_;
   std::thread worker_;  // last: it starts when everything else is ready

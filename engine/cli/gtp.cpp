@@ -74,8 +74,8 @@ int Known(const std::string& name) {
 
 }  // namespace
 
-GtpSession::GtpSession(Level level, std::uint64_t seed)
-    : player_(level, seed), discs_{kStartPosition.mover, kStartPosition.opponent} {}
+GtpSession::GtpSession(Level level, std::uint64_t seed, int threads)
+    : player_(level, seed, threads), discs_{kStartPosition.mover, kStartPosition.opponent} {}
 
 std::string GtpSession::HandleLine(std::string_view line, bool cut) {
   std::vector<std::string> words = Words(Clean(line));
@@ -204,8 +204,8 @@ void GtpSession::Place(Colour colour, int cell) {
   other &= ~flips;
 }
 
-int RunGtp(std::istream& in, std::ostream& out, Level level) {
-  GtpSession session(level, 1);
+int RunGtp(std::istream& in, std::ostream& out, Level level, int threads) {
+  GtpSession session(level, 1, threads);
   std::string line;
   bool cut = false;
   while (ReadLine(in, kGtpLineCap, &line, &cut)) {

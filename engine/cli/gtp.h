@@ -22,7 +22,8 @@ inline constexpr std::size_t kUndoSteps = 1024;
 
 class GtpSession {
  public:
-  GtpSession(Level level, std::uint64_t seed);
+  // threads: the search's threads at expert.
+  GtpSession(Level level, std::uint64_t seed, int threads = 1);
 
   // Handles one input line; cut tells that the line was longer than kGtpLineCap and only its start is
   // given (a command on it is refused). Result: the reply with its closing blank line ("" for a line
@@ -57,7 +58,8 @@ class GtpSession {
   bool quitted_ = false;
 };
 
-// Answers the commands read from in on out until quit or the end of input. Result: 0.
-int RunGtp(std::istream& in, std::ostream& out, Level level);
+// Answers the commands read from in on out until quit or the end of input, searching on `threads`
+// threads at expert. Result: 0.
+int RunGtp(std::istream& in, std::ostream& out, Level level, int threads = 1);
 
 }  // namespace tavolen::engine::cli

@@ -8,7 +8,7 @@
 #include "engine/cli/board_text.h"
 #include "engine/cli/line_reader.h"
 #include "engine/cli/position_line.h"
-#include "engine/endgame.h"
+#include "engine/solver_team.h"
 
 namespace tavolen::engine::cli {
 
@@ -26,7 +26,7 @@ std::string ResultLine(long number, const Solution& solution, std::uint64_t node
 
 }  // namespace
 
-int SolveStream(std::istream& in, std::ostream& out, std::ostream& errors) {
+int SolveStream(std::istream& in, std::ostream& out, std::ostream& errors, int threads) {
   HashTable table(kTableMegabytes);
   HashTable orderingTable(kTableMegabytes / 2);
   const std::atomic<bool> never{false};
@@ -44,11 +44,10 @@ int SolveStream(std::istream& in, std::ostream& out, std::ostream& errors) {
       continue;
     }
     const auto start = Clock::now();
-    SearchControl control(never, Clock::time_point::max(), UINT64_MAX);
-    EndgameSolver solver(table, orderingTable, control);
-    const Solution solution = solver.SolveRoot(parsed.position, false, -1);
+    SolverTeam team(table, orderingTable, never, Clock::time_point::max(), threads);
+    const Solution solution = team.SolveRoot(parsed.position, false, -1);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    out << ResultLine(number, solution, control.Nodes(), seconds) << std::endl;
+    out << ResultLine(number, solution, team.Nodes(), seconds) << std::endl;
   }
   return status;
 }

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/cli/position_line.h"
+#include "engine/endgame.h"
 #include "engine/layout.h"
 #include "rules/board.h"
 #include "tests/engine/random_positions.h"
@@ -81,11 +83,16 @@ INSTANTIATE_TEST_SUITE_P(QuickLevels, WholeGameTest,
                                            Pairing{Level::Easy, Level::Easy}));
 
 // The stronger levels on positions a few moves from the end, where their exact solver plays: every move
-// legal, passes only when forced, to the end of the game.
-class EndgameLevelTest : public ::testing::TestWithParam<Level> {};
+// legal, passes only when forced, to the end of the game; expert on one thread and on two.
+struct Searcher {
+  Level level;
+  int threads;
+};
+
+class EndgameLevelTest : public ::testing::TestWithParam<Searcher> {};
 
 TEST_P(EndgameLevelTest, PlaysLegalMovesToTheEnd) {
-  Player player(GetParam(), 3);
+  Player player(GetParam().level, 3, GetParam().threads);
   for (const Position& start : testing::RandomPositions(3, 14, 21)) {
     board.cells = CellsFromPosition(start, Black);
     int colour = Black;
@@ -99,7 +106,52 @@ TEST_P(EndgameLevelTest, PlaysLegalMovesToTheEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(StrongLevels, EndgameLevelTest, ::testing::Values(Level::Hard, Level::Expert));
+INSTANTIATE_TEST_SUITE_P(StrongLevels, EndgameLevelTest,
+                         ::testing::Values(Searcher{Level::Hard, 1}, Searcher{Level::Expert, 1},
+                                           Searcher{Level::Expert, 2}));
+
+// Result: the exact final disc difference of position for its mover, by the solver on one thread.
+int ExactScore(const Position& position) {
+  HashTable table(1);
+  HashTable orderingTable(1);
+  SearchControl control(kNever, Clock::time_point::max(), UINT64_MAX);
+  EndgameSolver solver(table, orderingTable, control);
+  return solver.SolveRoot(position, false, -1).score;
+}
+
+// Lost and drawn positions of hard's win, loss or draw range (15 and 16 empty cells, beyond its exact 14),
+// as tavolen-engine --solve reads them, with their exact scores for the side to move.
+struct BestTryCase {
+  const char* line;
+  int score;
+};
+
+class BestTryTest : public ::testing::TestWithParam<BestTryCase> {};
+
+// The player still plays a move that keeps the exact score: the fewest discs lost, or the draw.
+TEST_P(BestTryTest, PlaysAMoveThatKeepsTheExactScore) {
+  const cli::PositionLine parsed = cli::ParsePositionLine(GetParam().line);
+  ASSERT_EQ(parsed.kind, cli::LineKind::Position);
+  const Position& position = parsed.position;
+  ASSERT_EQ(ExactScore(position), GetParam().score);
+  Player player(Level::Hard, 7);
+  const int cell = CellFromMove(player.Choose(CellsFromPosition(position, Black), Black, kNever));
+  ASSERT_GE(cell, 0);
+  const Position after = position.Played(cell, Flips(position.mover, position.opponent, cell));
+  EXPECT_EQ(-ExactScore(after), GetParam().score) << "move " << cell;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LostAndDrawn, BestTryTest,
+    ::testing::Values(BestTryCase{"OOOOOX--OOO-OX--XXOXOX---OXXOOX-O-XOXO-X-OOXOOXXX-OOOXX-OOOXXX-- X", -40},
+                      BestTryCase{"XOOO-XXO-X-XOOOO--XXOOOO-XXXOOOO-XXXXOO---XXXOX---OXXXX--XXXXXX- X", -30},
+                      BestTryCase{"---XXXXX---XOXX-XXXXOOX-OXXXOOOOOXXXOXOO-XXXXXOXOXX-XOO--X--X-O- X", -18},
+                      BestTryCase{"-XOOO---X-O-OX--XXOOOX-XX-OOOOOO-O-XOOOO-OOXXOOO-OOOOXOO-X-OOOOO X", -6},
+                      BestTryCase{"--OOXXX---OXXOO---XXXOO--XOXOXOOXXOOXXOXXXOXXOXXOOOXXX---OOXXO-- O", -10},
+                      BestTryCase{"---X-O----OXOOOOO-OXX-OOXXOXOXOX-XOOXOXX-XOOOXXXXXXXXXXX--XXX-OX O", -4},
+                      BestTryCase{"-----X-O--OOXXOXXOOOXXX-OOOOOXXX-XOOXOOXXOOX-OXXO-XOOXOX-X-OOO-O O", 0},
+                      BestTryCase{"-XXX-X-X---OOOOOXXXOOXOO-XOXOOXO-OXOOXOO-OOOXOXO---XOOOO--XO-OOO O", 0},
+                      BestTryCase{"XXXXX-O-XXXXXXX-XXXXOXX-XOXOOXX-XOOXOOXOXO--OXOX---OXOX---OXXX-- O", 0}));
 
 class StoppedTest : public ::testing::TestWithParam<Level> {};
 

@@ -43,8 +43,10 @@ if "$engine" --solve "$work/missing.txt" 2>/dev/null; then fail "--solve of a mi
 
 # Options.
 "$engine" --help | grep -q -- '--solve FILE' || fail "--help"
+"$engine" --threads 2 --solve "$work/positions.txt" >"$work/threads.out" || fail "--threads 2 --solve status"
+grep -qE '^2 a1 \+64 ' "$work/threads.out" || fail "--threads 2 --solve: $(cat "$work/threads.out")"
 "$engine" --version | grep -qE '^tavolen-engine [0-9]' || fail "--version"
-for bad in "--level" "--level grand" "--colour" "--solve"; do
+for bad in "--level" "--level grand" "--colour" "--solve" "--threads" "--threads 65" "--threads two" "--threads 0"; do
   status=0
   # shellcheck disable=SC2086
   "$engine" $bad </dev/null >/dev/null 2>&1 || status=$?
