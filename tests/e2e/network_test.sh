@@ -29,12 +29,24 @@ listens_on_game_port() {
 use_server() { export DISPLAY=$SERVER_DISPLAY; WINDOW=$SERVER_WINDOW; }
 use_client() { export DISPLAY=$CLIENT_DISPLAY; WINDOW=$CLIENT_WINDOW; }
 
-# The local player of one copy clicks a cell; the move then travels to the other copy.
+# Result: success when the board of the screenshot (the last argument) has a disc on (column, row).
+cell_taken() { [[ $(board_cells "$3" | cut -c $(($2 * 8 + $1 + 1))) != . ]]; }
+
+# Result: success when both copies show a disc on (column, row).
+both_show_disc() {
+  use_client
+  shot_shows "$WORK/client_now.png" cell_taken "$1" "$2" || return 1
+  use_server
+  shot_shows "$WORK/server_now.png" cell_taken "$1" "$2"
+}
+
+# The local player of one copy clicks a cell; the move then travels to the other copy, whose board
+# shows it.
 play() {
   local role=$1 column=$2 row=$3
   "use_$role"
   click_cell "$column" "$row"
-  sleep 0.5
+  await both_show_disc "$column" "$row" || fail "the move ($column, $row) did not reach both boards"
 }
 
 [[ -z "$(listening_inodes)" ]] || fail "something already listens on port $GAME_PORT"
@@ -70,8 +82,7 @@ xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
 sleep 0.2
 exec {probe}<>"/dev/tcp/127.0.0.1/$GAME_PORT" || fail "the probe cannot connect to the server"
 exec {probe}>&-
-sleep 0.3
-grep -q "lost: closed by the peer" "$server_dir/Log.txt" || fail "the server did not see the probe go: $(cat "$server_dir/Log.txt")"
+await grep -q "lost: closed by the peer" "$server_dir/Log.txt" || fail "the server did not see the probe go: $(cat "$server_dir/Log.txt")"
 # Another probe holds its connection open and says nothing; the wait ends at it, but the client's first
 # move decides which connection is the match's, and the server then closes this one.
 exec {held}<>"/dev/tcp/127.0.0.1/$GAME_PORT" || fail "the holding probe cannot connect to the server"
@@ -87,10 +98,9 @@ ensure_focus
 press Return          # the title
 press Up Return       # Net Battle
 press Return          # Cliant
-sleep 0.3
-screenshot "$WORK/client_start.png"
 opening="...........................LD......DL..........................."
-[[ $(board_cells "$WORK/client_start.png") == "$opening" ]] || fail "the client did not reach the board"
+board_is() { [[ $(board_cells "$2") == "$1" ]]; }
+await shot_shows "$WORK/client_start.png" board_is "$opening" || fail "the client did not reach the board"
 
 # The client plays Black and moves first; each move must reach the other board.
 moves=("client 2 3" "server 2 2" "client 2 1" "server 4 2" "client 5 5" "server 2 4")
@@ -119,15 +129,16 @@ expected="..........D.......D.L.....DLL.....LDD........D.................."
 [[ "$board" == "$expected" ]] || fail "after six moves the board is $board, expected $expected"
 
 # A click for the remote colour does nothing: on Black's turn the server clicks Black's legal (3,2).
-play server 3 2
+use_server
+click_cell 3 2
+sleep 0.5  # what should not come is given the time a move takes to cross
 after_remote_click=$(same_boards remote_click)
 [[ "$after_remote_click" == "$expected" ]] || fail "a click on the server played Black: $after_remote_click"
 cp "$WORK/remote_click_server.png" "$WORK/before_quit_server.png"
 
 # The client quits: Esc, then Yes on the quit box. It closes its connection and ends with status 0.
 use_client
-press Escape
-sleep 0.3
+ask_to_quit "$WORK/client_asked.png"
 press Return
 wait_exit "$CLIENT_PID"
 [[ "$EXIT_STATUS" == 0 ]] || fail "the client ended with status $EXIT_STATUS"
@@ -135,17 +146,19 @@ wait_exit "$CLIENT_PID"
 # The server's player quits too; at shutdown the server finds the connection lost, shows
 # "切断しました" at the top left and ends after a key.
 use_server
-press Escape
-sleep 0.3
+ask_to_quit "$WORK/server_asked.png"
 press Return
-sleep 0.5
-kill -0 "$SERVER_PID" 2>/dev/null || fail "the server ended without waiting for a key"
-screenshot "$WORK/disconnected_server.png"
 convert "$WORK/before_quit_server.png" -crop 120x18+0+16 +repage "$WORK/corner_before.png"
-convert "$WORK/disconnected_server.png" -crop 120x18+0+16 +repage "$WORK/corner_after.png"
-notice_pixels=$(compare -metric AE "$WORK/corner_before.png" "$WORK/corner_after.png" null: 2>&1 || true)
-notice_pixels=${notice_pixels%% *}
-(( notice_pixels > 50 )) || fail "no disconnection notice at the top left ($notice_pixels pixels changed)"
+# Result: success when the top left corner of the screenshot differs from before the quit by the notice.
+notice_shown() {
+  convert "$1" -crop 120x18+0+16 +repage "$WORK/corner_after.png"
+  notice_pixels=$(compare -metric AE "$WORK/corner_before.png" "$WORK/corner_after.png" null: 2>&1 || true)
+  notice_pixels=${notice_pixels%% *}
+  ((notice_pixels > 50))
+}
+await shot_shows "$WORK/disconnected_server.png" notice_shown ||
+  fail "no disconnection notice at the top left ($notice_pixels pixels changed)"
+kill -0 "$SERVER_PID" 2>/dev/null || fail "the server ended without waiting for a key"
 press space
 wait_exit "$SERVER_PID"
 [[ "$EXIT_STATUS" == 0 ]] || fail "the server ended with status $EXIT_STATUS"
