@@ -17,8 +17,9 @@ struct RemoteMove {
 
 // Server: listens on the game port and pumps messages until Esc is held, the window is closed, or a
 // client's connection has been accepted (its handle then becomes the server's handle). A connection
-// already lost with nothing to read is closed and passed over.
-void WaitForClient();
+// already lost with nothing to read is closed and passed over. eachPass, when given, runs at every pass
+// of the wait before it pumps: the wait screen draws there what it has learnt meanwhile.
+void WaitForClient(void (*eachPass)() = nullptr);
 
 // Client: sends the move on the connection made at an earlier move while it is established (logged once
 // per connection); otherwise reads ./IP.dat, connects and sends it. After a failed read or connect the

@@ -28,11 +28,12 @@ int NextLiveClient() {
 
 // Each wait looks for what it waits for before it pumps: a pump may sleep, and what is already there
 // would then wait with it.
-void WaitForClient() {
+void WaitForClient(void (*eachPass)()) {
   platform::ListenNetWork(net_detail::MatchPort());
   net_detail::RoleState& server = ServerState();
   server.handle = -1;
   for (;;) {
+    if (eachPass != nullptr) eachPass();
     if (platform::CheckKey(platform::kKeyEscape) != 0) return;
     const int accepted = NextLiveClient();
     if (accepted != -1) {
