@@ -129,6 +129,7 @@ void RunHelper(const std::shared_ptr<Helper>& helper, int port) {
 void StartPortMapping(int port) {
   if (running) return;
   running = std::make_shared<Helper>();
+  LogLine("Port mapping: asking the home router to forward TCP port %d", port);
   try {
     std::thread([helper = running, port] { RunHelper(helper, port); }).detach();
   } catch (const std::system_error& error) {
