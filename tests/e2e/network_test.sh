@@ -4,6 +4,12 @@
 # connects with its first move, the moves alternate and both boards stay the same; then the client quits
 # and the server notices that it has gone.
 #   network_test.sh [ADDRESS]   what the client's IP.dat holds: 127.0.0.1 (the default), ::1, localhost
+# The server asks the home router to forward its port: the test runs where nothing can leave the machine.
+source "$(dirname "$0")/private_network.sh"
+if ! enter_private_network "$@"; then
+  echo "SKIP: no network namespace of its own can be made here (unshare)"
+  exit 77
+fi
 source "$(dirname "$0")/lib.sh"
 
 readonly ADDRESS=${1:-127.0.0.1}
