@@ -3,10 +3,12 @@
 #include <arpa/inet.h>
 #include <natpmp.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
 
+#include "platform/port_mapping/natpmp_reply.h"
 #include "platform/port_mapping/router.h"
 
 namespace tavolen::platform {
@@ -45,42 +47,61 @@ const char* NatPmpErrorText(int code) {
 }  // namespace
 
 struct NatPmpRouter::Gateway {
+  explicit Gateway(const Reporter& logTo) : reporter(logTo) {}
+  ~Gateway() { closenatpmp(&natpmp); }
+
+  const Reporter& reporter;
   natpmp_t natpmp{};
   int port = 0;
   int externalPort = 0;  // 0 while nothing is mapped
 
-  ~Gateway() { closenatpmp(&natpmp); }
+  // Takes a waiting datagram that is not a whole reply of expectedSize bytes off the socket before
+  // libnatpmp reads it. Result: true when one was dropped.
+  bool DropMisfit(int expectedSize) {
+    unsigned char head[kMappingReplySize];
+    const ssize_t size = recv(natpmp.s, head, sizeof head, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+    if (size < 0 || NatPmpReplyFits(head, static_cast<int>(size), expectedSize)) {
+      return false;
+    }
+    recv(natpmp.s, head, sizeof head, MSG_DONTWAIT);
+    reporter.Log("NAT-PMP: a reply of %zd bytes is dropped (a whole one has %d)", size, expectedSize);
+    return true;
+  }
 
-  // Waits for the answer to the request just sent, letting the library resend, until kAnswerWait has
-  // passed. Result: 0 with *answer set, or a NATPMP_ERR_ code.
-  int Await(natpmpresp_t* answer) {
+  // Waits for the answer of expectedSize bytes to the request just sent, letting the library resend,
+  // until kAnswerWait has passed. Result: 0 with *answer set, or a NATPMP_ERR_ code.
+  int Await(int expectedSize, natpmpresp_t* answer) {
     const auto deadline = Clock::now() + kAnswerWait;
     for (;;) {
-      const int result = readnatpmpresponseorretry(&natpmp, answer);
+      const int result = DropMisfit(expectedSize) ? NATPMP_TRYAGAIN : readnatpmpresponseorretry(&natpmp, answer);
       if (result != NATPMP_TRYAGAIN) return result;
       const auto left = deadline - Clock::now();
       if (left <= Clock::duration::zero()) return NATPMP_ERR_NOGATEWAYSUPPORT;
-      timeval wait{};
-      getnatpmprequesttimeout(&natpmp, &wait);
-      const auto leftMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
-      if (wait.tv_sec * 1000000 + wait.tv_usec > leftMicroseconds) {
-        wait.tv_sec = static_cast<time_t>(leftMicroseconds / 1000000);
-        wait.tv_usec = static_cast<suseconds_t>(leftMicroseconds % 1000000);
-      }
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(natpmp.s, &readable);
-      select(natpmp.s + 1, &readable, nullptr, nullptr, &wait);
+      SleepUntilReadable(std::chrono::duration_cast<std::chrono::microseconds>(left).count());
     }
   }
 
-  // Asks for TCP port forwarded from externalPort with lifetime seconds (0 deletes). Result: as Await.
+  // Sleeps until the socket has a datagram, the library's next resend is due, or leftMicroseconds pass.
+  void SleepUntilReadable(long long leftMicroseconds) {
+    timeval wait{};
+    getnatpmprequesttimeout(&natpmp, &wait);
+    if (wait.tv_sec * 1000000LL + wait.tv_usec > leftMicroseconds) {
+      wait.tv_sec = static_cast<time_t>(leftMicroseconds / 1000000);
+      wait.tv_usec = static_cast<suseconds_t>(leftMicroseconds % 1000000);
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(natpmp.s, &readable);
+    select(natpmp.s + 1, &readable, nullptr, nullptr, &wait);
+  }
+
+  // Asks for TCP port forwarded from wantedExternal with lifetime seconds (0 deletes). Result: as Await.
   int Map(int wantedExternal, int lifetime, natpmpresp_t* answer) {
     const int sent = sendnewportmappingrequest(&natpmp, NATPMP_PROTOCOL_TCP, static_cast<uint16_t>(port),
                                                static_cast<uint16_t>(wantedExternal),
                                                static_cast<uint32_t>(lifetime));
     if (sent < 0) return sent;
-    return Await(answer);
+    return Await(kMappingReplySize, answer);
   }
 };
 
@@ -89,7 +110,7 @@ NatPmpRouter::NatPmpRouter(const Reporter& reporter) : reporter_(reporter) {}
 NatPmpRouter::~NatPmpRouter() = default;
 
 bool NatPmpRouter::Forward(const MappingRequest& request, Forwarding& made) {
-  gateway_ = std::make_unique<Gateway>();
+  gateway_ = std::make_unique<Gateway>(reporter_);
   gateway_->port = request.port;
   const int opened = initnatpmp(&gateway_->natpmp, 0, 0);
   if (opened < 0) {
@@ -103,7 +124,7 @@ bool NatPmpRouter::Forward(const MappingRequest& request, Forwarding& made) {
   inet_ntop(AF_INET, &gatewayAddress, gatewayText, sizeof gatewayText);
   natpmpresp_t answer{};
   int result = sendpublicaddressrequest(&gateway_->natpmp);
-  if (result >= 0) result = gateway_->Await(&answer);
+  if (result >= 0) result = gateway_->Await(kPublicAddressReplySize, &answer);
   if (result < 0 || answer.type != NATPMP_RESPTYPE_PUBLICADDRESS) {
     reporter_.Log("NAT-PMP: gateway %s gave no public address: %s (%d)", gatewayText, NatPmpErrorText(result),
                   result);

@@ -107,11 +107,13 @@ bool UpnpRouter::Forward(const MappingRequest& request, Forwarding& made) {
                 igd_->lanAddress, igd_->port, igd_->lease);
   char external[40] = {};
   const int result = UPNP_GetExternalIPAddress(igd_->urls.controlURL, igd_->data.first.servicetype, external);
-  if (result == UPNPCOMMAND_SUCCESS) {
-    std::snprintf(made.publicAddress, sizeof made.publicAddress, "%s", external);
-  } else {
+  if (result != UPNPCOMMAND_SUCCESS || external[0] == '\0') {
+    // A forwarding nobody can be told how to reach is of no use; NAT-PMP may do better.
     reporter_.Log("UPnP: the gateway gave no public address: %d %s", result, ErrorText(result));
+    Delete();
+    return false;
   }
+  std::snprintf(made.publicAddress, sizeof made.publicAddress, "%s", external);
   if (request.lanIPv6[0] != '\0') OpenPinhole(request.lanIPv6);
   return true;
 }

@@ -1,0 +1,247 @@
+// The port-mapping helper against hostile or broken devices on the LAN: an SSDP answer that leads to a
+// malformed or huge description, a gateway whose control answers are garbage, NAT-PMP replies of the
+// wrong size or with an error code. Each must end in a Log.txt line, no public address, no crash and no
+// hang. The fake devices live at the gateway's address of a network namespace of the test's own, which
+// router_test.sh makes (the test skips anywhere else): nothing leaves the machine.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/kit.h"
+#include "platform/log.h"
+#include "platform/port_mapping.h"
+
+namespace tavolen::platform {
+// The window layer's wake-up, which the helper calls with news; counted here.
+std::atomic<int> wakes{0};
+void WakePump() { wakes.fetch_add(1); }
+}  // namespace tavolen::platform
+
+namespace tavolen::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kGateway = "10.99.0.1";  // router_test.sh's default gateway, an address of ours
+constexpr int kPort = 50091;
+
+// A UDP or TCP socket bound to the gateway's address; closed with the object.
+struct Socket {
+  int fd = -1;
+  Socket(int type, int port) {
+    fd = socket(AF_INET, type, 0);
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = port == 1900 ? htonl(INADDR_ANY) : inet_addr(kGateway);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ADD_FAILURE() << "bind " << port;
+    if (type == SOCK_STREAM) listen(fd, 8);
+  }
+  ~Socket() { close(fd); }
+  int Port() const {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
+  }
+};
+
+// Result: true when fd has something to read within 50 ms.
+bool Readable(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  return poll(&entry, 1, 50) == 1;
+}
+
+// What the fake devices answer. An empty text: that device stays silent.
+struct Device {
+  std::string description;  // the root description served over HTTP (SSDP answers only when set)
+  std::string control;      // the answer to every SOAP request
+  std::string natpmp;       // the bytes of every NAT-PMP reply
+};
+
+// The fake devices, each on a thread of its own until the object goes.
+class FakeGateway {
+ public:
+  explicit FakeGateway(Device device) : device_(std::move(device)) {
+    threads_[0] = std::thread([this] { AnswerDiscovery(); });
+    threads_[1] = std::thread([this] { ServeHttp(); });
+    threads_[2] = std::thread([this] { AnswerNatPmp(); });
+  }
+  ~FakeGateway() {
+    stop_ = true;
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+ private:
+  void AnswerDiscovery() {
+    if (device_.description.empty()) return;
+    Socket ssdp(SOCK_DGRAM, 1900);
+    ip_mreq group{};
+    group.imr_multiaddr.s_addr = inet_addr("239.255.255.250");
+    group.imr_interface.s_addr = htonl(INADDR_ANY);
+    setsockopt(ssdp.fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group);
+    while (!stop_) {
+      if (!Readable(ssdp.fd)) continue;
+      char request[1500];
+      sockaddr_in from{};
+      socklen_t size = sizeof from;
+      if (recvfrom(ssdp.fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size) <= 0) continue;
+      while (httpPort_ == 0 && !stop_) std::this_thread::yield();
+      const std::string answer = "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\n"
+                                 "ST: urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
+                                 "USN: uuid:fake::urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
+                                 "LOCATION: http://" + std::string(kGateway) + ":" + std::to_string(httpPort_) +
+                                 "/rootDesc.xml\r\n\r\n";
+      sendto(ssdp.fd, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), size);
+    }
+  }
+
+  void ServeHttp() {
+    Socket http(SOCK_STREAM, 0);
+    httpPort_ = http.Port();
+    while (!stop_) {
+      if (!Readable(http.fd)) continue;
+      const int connection = accept(http.fd, nullptr, nullptr);
+      std::string request;
+      char bytes[4096];
+      while (request.find("\r\n\r\n") == std::string::npos && Readable(connection)) {
+        const ssize_t got = recv(connection, bytes, sizeof bytes, 0);
+        if (got <= 0) break;
+        request.append(bytes, static_cast<std::size_t>(got));
+      }
+      const std::string& body = request.rfind("GET", 0) == 0 ? device_.description : device_.control;
+      const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+      send(connection, head.data(), head.size(), MSG_NOSIGNAL);
+      for (std::size_t sent = 0; sent < body.size() && !stop_;) {
+        const ssize_t put = send(connection, body.data() + sent, body.size() - sent, MSG_NOSIGNAL);
+        if (put <= 0) break;
+        sent += static_cast<std::size_t>(put);
+      }
+      close(connection);
+    }
+  }
+
+  void AnswerNatPmp() {
+    if (device_.natpmp.empty()) return;
+    Socket natpmp(SOCK_DGRAM, 5351);
+    while (!stop_) {
+      if (!Readable(natpmp.fd)) continue;
+      char request[64];
+      sockaddr_in from{};
+      socklen_t size = sizeof from;
+      if (recvfrom(natpmp.fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size) <= 0) continue;
+      sendto(natpmp.fd, device_.natpmp.data(), device_.natpmp.size(), 0, reinterpret_cast<sockaddr*>(&from), size);
+    }
+  }
+
+  Device device_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> httpPort_{0};
+  std::thread threads_[3];
+};
+
+// A valid root description of a gateway device, its control at /ctl.
+std::string GatewayDescription() {
+  return "<?xml version=\"1.0\"?><root xmlns=\"urn:schemas-upnp-org:device-1-0\"><device>"
+         "<deviceType>urn:schemas-upnp-org:device:InternetGatewayDevice:1</deviceType><deviceList><device>"
+         "<deviceType>urn:schemas-upnp-org:device:WANDevice:1</deviceType><serviceList><service>"
+         "<serviceType>urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1</serviceType>"
+         "<controlURL>/cif</controlURL><SCPDURL>/cif.xml</SCPDURL></service></serviceList><deviceList><device>"
+         "<deviceType>urn:schemas-upnp-org:device:WANConnectionDevice:1</deviceType><serviceList><service>"
+         "<serviceType>urn:schemas-upnp-org:service:WANIPConnection:1</serviceType>"
+         "<controlURL>/ctl</controlURL><SCPDURL>/scpd.xml</SCPDURL></service></serviceList>"
+         "</device></deviceList></device></deviceList></device></root>";
+}
+
+std::string NatPmpReply(unsigned char opcode, unsigned char result, std::size_t size) {
+  std::string reply(size, '\0');
+  if (size > 1) reply[1] = static_cast<char>(opcode);
+  if (size > 3) reply[3] = static_cast<char>(result);
+  return reply;
+}
+
+struct HostileCase {
+  const char* name;
+  Device device;
+  const char* logged;  // a line the helper must log
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileRouterTest : public ::testing::TestWithParam<HostileCase> {
+ protected:
+  void SetUp() override {
+    if (std::getenv("TAVOLEN_PRIVATE_NETWORK") == nullptr) {
+      GTEST_SKIP() << "runs only in router_test.sh's network namespace";
+    }
+    platform::OpenLog(nullptr);
+  }
+};
+
+// Result: true once the log holds text, within the deadline.
+bool AwaitLogged(const char* text, std::chrono::seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (std::strstr(platform::LogContents(), text) == nullptr) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST_P(HostileRouterTest, EndsInALogLineWithoutAPublicAddress) {
+  FakeGateway gateway(GetParam().device);
+  platform::StartPortMapping(kPort);
+  // Discovery and NAT-PMP each take at most a few seconds; the helper then says it made nothing.
+  EXPECT_TRUE(AwaitLogged("no forwarding", std::chrono::seconds(20))) << platform::LogContents();
+  EXPECT_NE(std::strstr(platform::LogContents(), GetParam().logged), nullptr) << platform::LogContents();
+  platform::PortMappingNews news;
+  ASSERT_EQ(platform::TakePortMappingNews(&news), 1);
+  EXPECT_STREQ(news.publicAddress, "");
+  EXPECT_STREQ(news.lanIPv4, "10.99.0.2");
+  const auto start = Clock::now();
+  platform::FinishPortMapping();
+  EXPECT_LE(Clock::now() - start, std::chrono::milliseconds(platform::kPortMappingEndMilliseconds + 500));
+  EXPECT_GE(platform::wakes.load(), 1);
+}
+
+const std::string kSoapFault = "<?xml version=\"1.0\"?><s:Envelope><s:Body><s:Fault><detail><UPnPError>"
+                               "<errorCode>718</errorCode></UPnPError></detail></s:Fault></s:Body></s:Envelope>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, HostileRouterTest,
+    ::testing::Values(
+        HostileCase{"NoDeviceAtAll", Device{}, "UPnP: no gateway answered discovery"},
+        HostileCase{"MalformedDescription", Device{"<root><device><serviceList><service><serviceType>urn:", "", ""},
+                    "UPnP: "},
+        HostileCase{"HugeDescription", Device{std::string(32 << 20, '<'), "", ""}, "UPnP: "},
+        HostileCase{"GarbageControlAnswers", Device{GatewayDescription(), std::string(5000, '\x01'), ""},
+                    "UPnP: the gateway gave no public address"},
+        HostileCase{"EveryPortHeldElsewhere", Device{GatewayDescription(), kSoapFault, ""},
+                    "the gateway granted none of the external ports asked for"},
+        HostileCase{"NatPmpReplyTooShort", Device{"", "", NatPmpReply(128, 0, 3)},
+                    "NAT-PMP: a reply of 3 bytes is dropped (a whole one has 12)"},
+        HostileCase{"NatPmpShortReplyWithoutError", Device{"", "", NatPmpReply(128, 0, 8)},
+                    "NAT-PMP: a reply of 8 bytes is dropped"},
+        HostileCase{"NatPmpReplyHuge", Device{"", "", NatPmpReply(128, 0, 1400)},
+                    "NAT-PMP: a reply of 1400 bytes is dropped"},
+        HostileCase{"NatPmpErrorCode", Device{"", "", NatPmpReply(128, 3, 12)}, "NAT-PMP: gateway 10.99.0.1 gave no"},
+        HostileCase{"NatPmpAnswersAnotherRequest", Device{"", "", NatPmpReply(200, 0, 12)},
+                    "NAT-PMP: gateway 10.99.0.1 gave no"}),
+    [](const ::testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace tavolen::testing
