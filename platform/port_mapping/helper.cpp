@@ -46,11 +46,6 @@ bool AwaitEnd(Helper& helper, std::chrono::seconds time) {
   return helper.change.wait_for(hold, time, [&helper] { return helper.stopping; });
 }
 
-void AwaitEnd(Helper& helper) {
-  std::unique_lock<std::mutex> hold(helper.lock);
-  helper.change.wait(hold, [&helper] { return helper.stopping; });
-}
-
 bool Stopping(Helper& helper) {
   const std::lock_guard<std::mutex> hold(helper.lock);
   return helper.stopping;
@@ -103,7 +98,7 @@ void RunHelper(const std::shared_ptr<Helper>& helper, int port) {
   Publish(*helper, news);
   UpnpRouter upnp(reporter);
   NatPmpRouter natpmp(reporter);
-  const MappingRequest request{port, news.lanIPv6};
+  const MappingRequest request{port};
   Forwarding made;
   const char* protocol = Forward(*helper, upnp, natpmp, request, made);
   if (protocol != nullptr) {
@@ -112,11 +107,11 @@ void RunHelper(const std::shared_ptr<Helper>& helper, int port) {
   } else if (!Stopping(*helper)) {
     reporter.Log("no forwarding: the Server is reachable on its LAN only");
   }
-  while (protocol != nullptr && !AwaitEnd(*helper, kRenewalInterval)) {
+  if (!Stopping(*helper)) upnp.OpenPinhole(news.lanIPv6);
+  while (!AwaitEnd(*helper, kRenewalInterval)) {
     upnp.Renew();
     natpmp.Renew();
   }
-  AwaitEnd(*helper);
   upnp.Delete();
   natpmp.Delete();
   const std::lock_guard<std::mutex> hold(helper->lock);

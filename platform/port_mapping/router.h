@@ -16,7 +16,6 @@ inline constexpr int kExternalPortTries = 4;
 // What is asked: forward TCP port (external and internal alike, at first) to this machine.
 struct MappingRequest {
   int port = 0;
-  const char* lanIPv6 = "";  // "" when the machine has no global IPv6 address: no pinhole then
 };
 
 // What a router made.
@@ -34,8 +33,12 @@ class UpnpRouter {
 
   // Discovers an Internet Gateway Device on the LAN (also one that reports itself not connected) and
   // asks it for the forwarding, trying other external ports when it refuses one, then for its public
-  // address, and for an IPv6 pinhole where it offers them. Result: true when a forwarding was made.
+  // address. Result: true when a forwarding with a public address was made.
   bool Forward(const MappingRequest& request, Forwarding& made);
+
+  // Opens an IPv6 pinhole for the port to lanIPv6 on the gateway Forward found, where it offers them
+  // (asked over IPv6, so a discovery of its own). Does nothing without a gateway or an address.
+  void OpenPinhole(const char* lanIPv6);
 
   // Asks again with a fresh lease, for the forwarding and the pinhole.
   void Renew();
@@ -47,7 +50,8 @@ class UpnpRouter {
   bool Discover();
   // Asks for the forwarding from externalPort. Result: the UPnP result code, 0 when it was made.
   int AddMapping(int externalPort);
-  void OpenPinhole(const char* lanIPv6);
+  // Finds the gateway again over IPv6, whose control the pinhole is asked through. Result: true when found.
+  bool DiscoverOverIPv6();
 
   const Reporter& reporter_;
   struct Igd;

@@ -41,8 +41,14 @@ struct UpnpRouter::Igd {
   char externalPort[8] = {};  // "" until a forwarding is made
   char lease[12] = {};
   char pinhole[16] = {};  // the pinhole's id, "" while none
+  // The same gateway found over IPv6: it grants a pinhole only to the address the request comes from.
+  UPNPUrls urls6{};
+  IGDdatas data6{};
 
-  ~Igd() { FreeUPNPUrls(&urls); }
+  ~Igd() {
+    FreeUPNPUrls(&urls);
+    FreeUPNPUrls(&urls6);
+  }
 };
 
 UpnpRouter::UpnpRouter(const Reporter& reporter) : reporter_(reporter) {}
@@ -114,16 +120,35 @@ bool UpnpRouter::Forward(const MappingRequest& request, Forwarding& made) {
     return false;
   }
   std::snprintf(made.publicAddress, sizeof made.publicAddress, "%s", external);
-  if (request.lanIPv6[0] != '\0') OpenPinhole(request.lanIPv6);
   return true;
 }
 
+bool UpnpRouter::DiscoverOverIPv6() {
+  int error = 0;
+  UPNPDev* devices = upnpDiscoverDevices(kSearchedTypes, kDiscoveryMilliseconds, nullptr, nullptr,
+                                         UPNP_LOCAL_PORT_ANY, 1, 2, &error, 1);
+  if (devices == nullptr) {
+    reporter_.Log("UPnP: no gateway answered discovery over IPv6 within %d ms: no IPv6 pinhole",
+                  kDiscoveryMilliseconds);
+    return false;
+  }
+  char lanAddress[64] = {};
+  const int found = UPNP_GetValidIGD(devices, &igd_->urls6, &igd_->data6, lanAddress,
+                                     static_cast<int>(sizeof lanAddress));
+  freeUPNPDevlist(devices);
+  if ((found == 1 || found == 2) && igd_->data6.IPv6FC.controlurl[0] != '\0') return true;
+  reporter_.Log("UPnP: no gateway offering IPv6 pinholes answered over IPv6");
+  return false;
+}
+
 void UpnpRouter::OpenPinhole(const char* lanIPv6) {
+  if (!igd_ || lanIPv6[0] == '\0') return;
   if (igd_->data.IPv6FC.controlurl[0] == '\0') {
     reporter_.Log("UPnP: the gateway offers no IPv6 pinholes");
     return;
   }
-  const int result = UPNP_AddPinhole(igd_->urls.controlURL_6FC, igd_->data.IPv6FC.servicetype, "empty", "0",
+  if (!DiscoverOverIPv6()) return;
+  const int result = UPNP_AddPinhole(igd_->urls6.controlURL_6FC, igd_->data6.IPv6FC.servicetype, "empty", "0",
                                      lanIPv6, igd_->port, "6", igd_->lease, igd_->pinhole);
   if (result != UPNPCOMMAND_SUCCESS) {
     igd_->pinhole[0] = '\0';
@@ -136,17 +161,20 @@ void UpnpRouter::OpenPinhole(const char* lanIPv6) {
 }
 
 void UpnpRouter::Renew() {
-  if (!igd_ || igd_->externalPort[0] == '\0') return;
-  const int result = UPNP_AddPortMapping(igd_->urls.controlURL, igd_->data.first.servicetype,
-                                         igd_->externalPort, igd_->port, igd_->lanAddress, "Tavolen", "TCP",
-                                         nullptr, igd_->lease);
-  reporter_.Log("UPnP: lease of external port %s renewed: %s", igd_->externalPort,
-                result == UPNPCOMMAND_SUCCESS ? "yes" : ErrorText(result));
-  if (igd_->pinhole[0] == '\0') return;
-  const int pinhole = UPNP_UpdatePinhole(igd_->urls.controlURL_6FC, igd_->data.IPv6FC.servicetype,
-                                         igd_->pinhole, igd_->lease);
-  reporter_.Log("UPnP: lease of IPv6 pinhole %s renewed: %s", igd_->pinhole,
-                pinhole == UPNPCOMMAND_SUCCESS ? "yes" : ErrorText(pinhole));
+  if (!igd_) return;
+  if (igd_->externalPort[0] != '\0') {
+    const int result = UPNP_AddPortMapping(igd_->urls.controlURL, igd_->data.first.servicetype,
+                                           igd_->externalPort, igd_->port, igd_->lanAddress, "Tavolen", "TCP",
+                                           nullptr, igd_->lease);
+    reporter_.Log("UPnP: lease of external port %s renewed: %s", igd_->externalPort,
+                  result == UPNPCOMMAND_SUCCESS ? "yes" : ErrorText(result));
+  }
+  if (igd_->pinhole[0] != '\0') {
+    const int result = UPNP_UpdatePinhole(igd_->urls6.controlURL_6FC, igd_->data6.IPv6FC.servicetype,
+                                          igd_->pinhole, igd_->lease);
+    reporter_.Log("UPnP: lease of IPv6 pinhole %s renewed: %s", igd_->pinhole,
+                  result == UPNPCOMMAND_SUCCESS ? "yes" : ErrorText(result));
+  }
 }
 
 void UpnpRouter::Delete() {
@@ -160,7 +188,7 @@ void UpnpRouter::Delete() {
   }
   if (igd_->pinhole[0] != '\0') {
     const int result =
-        UPNP_DeletePinhole(igd_->urls.controlURL_6FC, igd_->data.IPv6FC.servicetype, igd_->pinhole);
+        UPNP_DeletePinhole(igd_->urls6.controlURL_6FC, igd_->data6.IPv6FC.servicetype, igd_->pinhole);
     reporter_.Log("UPnP: IPv6 pinhole %s deleted: %s", igd_->pinhole,
                   result == UPNPCOMMAND_SUCCESS ? "yes" : ErrorText(result));
     igd_->pinhole[0] = '\0';

@@ -6,6 +6,7 @@
 # player and a few lines of STUN server. Every address lives inside these namespaces.
 #   1. UPnP: the Server's screen shows the router's public address, the client in the internet reaches
 #      the Server through it and a whole exchange of moves follows; the forwarding is gone after the quit.
+#      Its IPv6 pinhole (UPnP IGDv2) lets the internet reach the Server's global IPv6 address until the end.
 #   2. NAT-PMP alone (UPnP off): the forwarding is made, reached from the internet and deleted at the end.
 #   3. The router silent (miniupnpd stopped, its protocols' packets dropped): the wait starts at once and
 #      shows no error, and a match on the home network plays as before.
@@ -22,6 +23,7 @@ done
 
 readonly HOME_NS=tavolen-home-$$ ROUTER_NS=tavolen-router-$$ NET_NS=tavolen-net-$$
 readonly HOME_IP=10.77.0.2 ROUTER_LAN_IP=10.77.0.1 PUBLIC_IP=203.0.113.1 PEER_IP=203.0.113.2
+readonly HOME_IP6=2001:db8:77::2 ROUTER_LAN_IP6=2001:db8:77::1 ROUTER_WAN_IP6=2001:db8:ff::1 PEER_IP6=2001:db8:ff::2
 ROUTER_PIDS=()
 
 end_network() {
@@ -41,14 +43,21 @@ ip -n "$HOME_NS" addr add "$HOME_IP/24" dev home0
 ip -n "$ROUTER_NS" addr add "$ROUTER_LAN_IP/24" dev lan0
 ip -n "$ROUTER_NS" addr add "$PUBLIC_IP/24" dev wan0
 ip -n "$NET_NS" addr add "$PEER_IP/24" dev peer0
+ip -n "$HOME_NS" addr add "$HOME_IP6/64" dev home0 nodad
+ip -n "$ROUTER_NS" addr add "$ROUTER_LAN_IP6/64" dev lan0 nodad
+ip -n "$ROUTER_NS" addr add "$ROUTER_WAN_IP6/64" dev wan0 nodad
+ip -n "$NET_NS" addr add "$PEER_IP6/64" dev peer0 nodad
 ip -n "$HOME_NS" link set home0 up
 ip -n "$ROUTER_NS" link set lan0 up
 ip -n "$ROUTER_NS" link set wan0 up
 ip -n "$NET_NS" link set peer0 up
 ip -n "$HOME_NS" route add default via "$ROUTER_LAN_IP"
-ip netns exec "$ROUTER_NS" sysctl -qw net.ipv4.ip_forward=1
+ip -n "$HOME_NS" -6 route add default via "$ROUTER_LAN_IP6"
+ip -n "$NET_NS" -6 route add 2001:db8:77::/64 via "$ROUTER_WAN_IP6"
+ip netns exec "$ROUTER_NS" sysctl -qw net.ipv4.ip_forward=1 net.ipv6.conf.all.forwarding=1
 
-# The router's address translation, with the chains miniupnpd fills (their names are its defaults).
+# The router's address translation and firewall (IPv6 passes only through a pinhole), with the chains
+# miniupnpd fills (their names are its defaults).
 ip netns exec "$ROUTER_NS" nft -f - <<'RULES'
 table inet filter {
   chain forward {
@@ -108,8 +117,8 @@ ext_stun_host=$PEER_IP
 ext_stun_port=3478
 secure_mode=yes
 system_uptime=yes
-ipv6_disable=yes
 lease_file=$WORK/miniupnpd.leases
+lease_file6=$WORK/miniupnpd.leases6
 uuid=6b1f4b6e-3c7a-4f57-9a8e-0b2f3d6c1a01
 allow 1024-65535 10.77.0.0/24 1024-65535
 deny 0-65535 0.0.0.0/0 0-65535
@@ -129,9 +138,11 @@ stop_miniupnpd() {
   wait "$MINIUPNPD_PID" 2>/dev/null || true
 }
 
-# Result (status): 0 while the router forwards anything to the home machine.
+# Result (status): 0 while the router forwards anything to the home machine, or lets anything through
+# its firewall to it.
 router_forwards() {
-  ip netns exec "$ROUTER_NS" nft list chain inet filter prerouting_miniupnpd | grep -q "dnat"
+  ip netns exec "$ROUTER_NS" nft list chain inet filter prerouting_miniupnpd | grep -q "dnat" ||
+    ip netns exec "$ROUTER_NS" nft list chain inet filter miniupnpd | grep -q "accept"
 }
 
 # Waits up to 10 s for a line matching $2 in the Log.txt of directory $1.
@@ -237,9 +248,21 @@ expected="..........D.......D.L.....DLL.....LDD........D.................."
 quit_both
 grep -q "UPnP: forwarding of external port 50091 deleted: yes" "$server_dir/Log.txt" ||
   fail "the forwarding was not deleted: $(cat "$server_dir/Log.txt")"
+grep -q "UPnP: IPv6 pinhole 1 opened for \[$HOME_IP6\]:50091" "$server_dir/Log.txt" ||
+  fail "no IPv6 pinhole: $(cat "$server_dir/Log.txt")"
+grep -q "UPnP: IPv6 pinhole 1 deleted: yes" "$server_dir/Log.txt" || fail "the pinhole was not deleted"
+router_forwards && fail "the router still forwards after the Server quit"
+if [[ -n "${SHOTS_DIR:-}" ]]; then cp "$WORK/wait.png" "$SHOTS_DIR/server_wait_addresses.png"; fi
+
+echo "== 1b. The IPv6 pinhole, seen from the internet"
+server_dir=$(make_game_dir pinhole-server pictures)
+start_server "$server_dir"
+await_log "$server_dir" "UPnP: IPv6 pinhole [0-9]* opened"
+ip netns exec "$NET_NS" bash -c "exec 3<>/dev/tcp/$HOME_IP6/50091 && sleep 0.5" ||
+  fail "the Server cannot be reached from the internet through the IPv6 pinhole"
+quit_server
 router_forwards && fail "the router still forwards after the Server quit"
 stop_miniupnpd
-if [[ -n "${SHOTS_DIR:-}" ]]; then cp "$WORK/wait.png" "$SHOTS_DIR/server_wait_addresses.png"; fi
 
 echo "== 2. NAT-PMP alone"
 start_miniupnpd no
