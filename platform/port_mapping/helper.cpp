@@ -35,7 +35,11 @@ struct Helper {
 
 std::shared_ptr<Helper> running;  // the game's thread only
 
+// Hands news to the game and wakes its pump, unless the game has stopped waiting for the helper: the
+// window and its pump may be gone by then.
 void Publish(Helper& helper, const PortMappingNews& news) {
+  const std::lock_guard<std::mutex> hold(helper.reporter->lock);
+  if (helper.reporter->muted) return;
   helper.slot.Publish(news);
   WakePump();
 }

@@ -1,5 +1,5 @@
 // How the port-mapping helper logs: through the shared state of its run, so that a helper the game has
-// stopped waiting for falls silent (the log may be gone by the time it finishes).
+// stopped waiting for falls silent (the log, the window and its pump may be gone by the time it ends).
 #pragma once
 
 #include <memory>
@@ -10,8 +10,8 @@
 namespace tavolen::platform {
 
 struct ReporterState {
-  std::mutex lock;
-  bool muted = false;
+  std::mutex lock;     // held while the helper logs or wakes the pump
+  bool muted = false;  // the game has stopped waiting: neither any more
 };
 
 class Reporter {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -192,6 +193,13 @@ class HostileRouterTest : public ::testing::TestWithParam<HostileCase> {
   }
 };
 
+// Result: the threads of this process.
+int ThreadCount() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) count += entry.exists() ? 1 : 0;
+  return count;
+}
+
 // Result: true once the log holds text, within the deadline.
 bool AwaitLogged(const char* text, std::chrono::seconds limit) {
   const auto deadline = Clock::now() + limit;
@@ -242,6 +250,35 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NatPmpAnswersAnotherRequest", Device{"", "", NatPmpReply(200, 0, 12)},
                     "NAT-PMP: gateway 10.99.0.1 gave no"}),
     [](const ::testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
+
+// The game quits while the helper still waits for discovery: the quit waits no longer than its bound,
+// and the helper, left to finish alone, logs nothing more and wakes nobody.
+TEST(HostileRouterQuitTest, AQuitDuringDiscoveryWaitsAtMostItsBoundAndSilencesTheHelper) {
+  if (std::getenv("TAVOLEN_PRIVATE_NETWORK") == nullptr) {
+    GTEST_SKIP() << "runs only in router_test.sh's network namespace";
+  }
+  platform::OpenLog(nullptr);
+  const int threadsBefore = ThreadCount();
+  platform::StartPortMapping(kPort);
+  ASSERT_TRUE(AwaitLogged("LAN addresses", std::chrono::seconds(5))) << platform::LogContents();
+  const int wakesBefore = platform::wakes.load();
+  const auto start = Clock::now();
+  platform::FinishPortMapping();
+  const auto took = Clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(platform::kPortMappingEndMilliseconds));
+  EXPECT_LE(took, std::chrono::milliseconds(platform::kPortMappingEndMilliseconds + 1000));
+  EXPECT_NE(std::strstr(platform::LogContents(), "its lease will end what is left"), nullptr);
+  const std::string logged = platform::LogContents();
+  // The helper goes on through discovery and NAT-PMP's wait, then its thread ends: nothing on the way
+  // may log or wake.
+  const auto deadline = Clock::now() + std::chrono::seconds(15);
+  while (ThreadCount() > threadsBefore && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(ThreadCount(), threadsBefore);
+  EXPECT_EQ(platform::LogContents(), logged);
+  EXPECT_EQ(platform::wakes.load(), wakesBefore);
+}
 
 }  // namespace
 }  // namespace tavolen::testing
