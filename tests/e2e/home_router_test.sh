@@ -194,11 +194,7 @@ start_client() {
 # Both players quit: the client first, then the server, which shows its notice and ends after a key.
 quit_both() {
   use_client
-  press Escape
-  sleep 0.3
-  press Return
-  wait_exit "$CLIENT_PID"
-  [[ "$EXIT_STATUS" == 0 ]] || fail "the client ended with status $EXIT_STATUS"
+  quit_game "$CLIENT_PID"
   quit_server
 }
 

@@ -179,6 +179,16 @@ wait_exit() {
   wait "$1" || EXIT_STATUS=$?
 }
 
+# The game whose window is WINDOW quits: Esc, then Yes on the quit box; it must end with status 0.
+# $1: its process id.
+quit_game() {
+  press Escape
+  sleep 0.3
+  press Return
+  wait_exit "$1"
+  [[ "$EXIT_STATUS" == 0 ]] || fail "the game ($1) ended with status $EXIT_STATUS"
+}
+
 # On the opening board, Black plays (2,3): the White disc on (3,3) must turn and a Black disc stand on
 # (2,3). Screenshots before and after go to the two paths given.
 play_opening_move() {

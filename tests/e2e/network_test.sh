@@ -122,11 +122,7 @@ cp "$WORK/remote_click_server.png" "$WORK/before_quit_server.png"
 
 # The client quits: Esc, then Yes on the quit box. It closes its connection and ends with status 0.
 use_client
-press Escape
-sleep 0.3
-press Return
-wait_exit "$CLIENT_PID"
-[[ "$EXIT_STATUS" == 0 ]] || fail "the client ended with status $EXIT_STATUS"
+quit_game "$CLIENT_PID"
 
 # The server's player quits too; at shutdown the server finds the connection lost, shows
 # "切断しました" at the top left and ends after a key.

@@ -71,7 +71,18 @@ struct Device {
   std::string description;  // the root description served over HTTP (SSDP answers only when set)
   std::string control;      // the answer to every SOAP request
   std::string natpmp;       // the bytes of every NAT-PMP reply
+  int heldPort = 0;         // an external port whose mapping another machine holds (UPnP error 718)
 };
+
+const std::string kSoapFault = "<?xml version=\"1.0\"?><s:Envelope><s:Body><s:Fault><detail><UPnPError>"
+                               "<errorCode>718</errorCode></UPnPError></detail></s:Fault></s:Body></s:Envelope>";
+
+// Result: true when the request has come whole: its head, and for a SOAP call the envelope.
+bool WholeRequest(const std::string& request) {
+  const std::size_t headEnd = request.find("\r\n\r\n");
+  if (headEnd == std::string::npos) return false;
+  return request.rfind("GET", 0) == 0 || request.find("Envelope>", headEnd) != std::string::npos;
+}
 
 // The fake devices, each on a thread of its own until the object goes.
 class FakeGateway {
@@ -118,12 +129,17 @@ class FakeGateway {
       const int connection = accept(http.fd, nullptr, nullptr);
       std::string request;
       char bytes[4096];
-      while (request.find("\r\n\r\n") == std::string::npos && Readable(connection)) {
+      while (!WholeRequest(request) && Readable(connection)) {
         const ssize_t got = recv(connection, bytes, sizeof bytes, 0);
         if (got <= 0) break;
         request.append(bytes, static_cast<std::size_t>(got));
       }
-      const std::string& body = request.rfind("GET", 0) == 0 ? device_.description : device_.control;
+      const bool held = request.find("#AddPortMapping") != std::string::npos &&
+                        request.find("<NewExternalPort>" + std::to_string(device_.heldPort) + "<") !=
+                            std::string::npos;
+      const std::string& body = request.rfind("GET", 0) == 0 ? device_.description
+                                : held                        ? kSoapFault
+                                                              : device_.control;
       const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
                                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
       send(connection, head.data(), head.size(), MSG_NOSIGNAL);
@@ -183,7 +199,9 @@ struct HostileCase {
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
-class HostileRouterTest : public ::testing::TestWithParam<HostileCase> {
+// The fake devices need router_test.sh's network namespace; the log is kept in memory.
+template <typename Case>
+class InPrivateNetwork : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     if (std::getenv("TAVOLEN_PRIVATE_NETWORK") == nullptr) {
@@ -192,6 +210,8 @@ class HostileRouterTest : public ::testing::TestWithParam<HostileCase> {
     platform::OpenLog(nullptr);
   }
 };
+
+using HostileRouterTest = InPrivateNetwork<HostileCase>;
 
 // Result: the threads of this process.
 int ThreadCount() {
@@ -226,9 +246,6 @@ TEST_P(HostileRouterTest, EndsInALogLineWithoutAPublicAddress) {
   EXPECT_GE(platform::wakes.load(), 1);
 }
 
-const std::string kSoapFault = "<?xml version=\"1.0\"?><s:Envelope><s:Body><s:Fault><detail><UPnPError>"
-                               "<errorCode>718</errorCode></UPnPError></detail></s:Fault></s:Body></s:Envelope>";
-
 INSTANTIATE_TEST_SUITE_P(
     Devices, HostileRouterTest,
     ::testing::Values(
@@ -238,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"HugeDescription", Device{std::string(32 << 20, '<'), "", ""}, "UPnP: "},
         HostileCase{"GarbageControlAnswers", Device{GatewayDescription(), std::string(5000, '\x01'), ""},
                     "UPnP: the gateway gave no public address"},
-        HostileCase{"EveryPortHeldElsewhere", Device{GatewayDescription(), kSoapFault, ""},
+        HostileCase{"EveryPortHeldElsewhere", Device{GatewayDescription(), kSoapFault, "", 0},
                     "the gateway granted none of the external ports asked for"},
         HostileCase{"NatPmpReplyTooShort", Device{"", "", NatPmpReply(128, 0, 3)},
                     "NAT-PMP: a reply of 3 bytes is dropped (a whole one has 12)"},
@@ -279,6 +296,60 @@ TEST(HostileRouterQuitTest, AQuitDuringDiscoveryWaitsAtMostItsBoundAndSilencesTh
   EXPECT_EQ(platform::LogContents(), logged);
   EXPECT_EQ(platform::wakes.load(), wakesBefore);
 }
+
+// A gateway whose every SOAP answer succeeds and names its public address.
+Device GatewayWithPublicAddress(const char* address, int heldPort) {
+  return Device{GatewayDescription(),
+                std::string("<?xml version=\"1.0\"?><s:Envelope><s:Body><u:Answer><NewExternalIPAddress>") +
+                    address + "</NewExternalIPAddress></u:Answer></s:Body></s:Envelope>",
+                "", heldPort};
+}
+
+struct OfferCase {
+  const char* name;
+  Device device;
+  const char* offered;  // what the screen offers to a player on the internet
+  const char* logged;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* out) { *out << c.name; }
+
+using ForwardingTest = InPrivateNetwork<OfferCase>;
+
+// A forwarding is made; the public address is offered (with the port when it is not the game's) only
+// when the internet can reach it, and the forwarding is deleted at the end.
+TEST_P(ForwardingTest, OffersOnlyAReachablePublicAddressAndDeletesTheForwarding) {
+  FakeGateway gateway(GetParam().device);
+  const int wakesBefore = platform::wakes.load();
+  platform::StartPortMapping(kPort);
+  ASSERT_TRUE(AwaitLogged(GetParam().logged, std::chrono::seconds(10))) << platform::LogContents();
+  // Two pieces of news, each with a wake: the LAN addresses, then the forwarding's.
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (platform::wakes.load() < wakesBefore + 2 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  platform::PortMappingNews news;
+  ASSERT_EQ(platform::TakePortMappingNews(&news), 1);
+  EXPECT_STREQ(news.publicAddress, GetParam().offered);
+  platform::FinishPortMapping();
+  EXPECT_NE(std::strstr(platform::LogContents(), "UPnP: forwarding of external port"), nullptr)
+      << platform::LogContents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PublicAddresses, ForwardingTest,
+    ::testing::Values(OfferCase{"Global", GatewayWithPublicAddress("198.51.100.7", 0), "198.51.100.7",
+                                "puts 198.51.100.7 in IP.dat"},
+                      OfferCase{"GlobalWithThePortHeldElsewhere", GatewayWithPublicAddress("198.51.100.7", kPort),
+                                "198.51.100.7:50092", "puts 198.51.100.7:50092 in IP.dat"},
+                      OfferCase{"SharedBehindCarrierGradeNat", GatewayWithPublicAddress("100.64.1.2", 0), "",
+                                "public address 100.64.1.2 is shared (carrier-grade NAT), so the gateway sits "
+                                "behind another NAT"},
+                      OfferCase{"Private", GatewayWithPublicAddress("192.168.178.1", 0), "",
+                                "public address 192.168.178.1 is private"},
+                      OfferCase{"NotConnectedRouterReportsNoAddress", GatewayWithPublicAddress("0.0.0.0", 0), "",
+                                "public address 0.0.0.0 is unspecified"}),
+    [](const ::testing::TestParamInfo<OfferCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tavolen::testing
