@@ -88,7 +88,8 @@ void LogLanAddresses(const Reporter& reporter, const PortMappingNews& news) {
 // Result: the protocol that made the forwarding, or nullptr.
 const char* Forward(Helper& helper, UpnpRouter& upnp, NatPmpRouter& natpmp, const MappingRequest& request,
                     Forwarding& made) {
-  if (!Stopping(helper) && upnp.Forward(request, made)) return "UPnP";
+  // The end may be asked for during each step: nothing more is asked of the router then.
+  if (!Stopping(helper) && upnp.Discover() && !Stopping(helper) && upnp.Forward(request, made)) return "UPnP";
   made = Forwarding{};
   if (!Stopping(helper) && natpmp.Forward(request, made)) return "NAT-PMP";
   return nullptr;

@@ -31,9 +31,12 @@ class UpnpRouter {
   UpnpRouter(const UpnpRouter&) = delete;
   UpnpRouter& operator=(const UpnpRouter&) = delete;
 
-  // Discovers an Internet Gateway Device on the LAN (also one that reports itself not connected) and
-  // asks it for the forwarding, trying other external ports when it refuses one, then for its public
-  // address. Result: true when a forwarding with a public address was made.
+  // Discovers an Internet Gateway Device on the LAN, also one that reports itself not connected.
+  // Result: true when one was found.
+  bool Discover();
+
+  // Asks the gateway Discover found for the forwarding, trying other external ports when it refuses
+  // one, then for its public address. Result: true when a forwarding with a public address was made.
   bool Forward(const MappingRequest& request, Forwarding& made);
 
   // Opens an IPv6 pinhole for the port to lanIPv6 on the gateway Forward found, where it offers them
@@ -47,7 +50,6 @@ class UpnpRouter {
   void Delete();
 
  private:
-  bool Discover();
   // Asks for the forwarding from externalPort. Result: the UPnP result code, 0 when it was made.
   int AddMapping(int externalPort);
   // Finds the gateway again over IPv6, whose control the pinhole is asked through. Result: true when found.

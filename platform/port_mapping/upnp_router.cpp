@@ -94,7 +94,7 @@ int UpnpRouter::AddMapping(int externalPort) {
 }
 
 bool UpnpRouter::Forward(const MappingRequest& request, Forwarding& made) {
-  if (!Discover()) return false;
+  if (!igd_) return false;
   std::snprintf(igd_->port, sizeof igd_->port, "%d", request.port);
   std::snprintf(igd_->lease, sizeof igd_->lease, "%d", kLeaseSeconds);
   bool mapped = false;
