@@ -67,6 +67,8 @@ AddressClass ClassifyAddress(const char* text) {
   asio::error_code error;
   const asio::ip::address address = asio::ip::make_address(text, error);
   if (error) return AddressClass::Invalid;
+  // Only the dotted form of four numbers: Windows also reads "192.168.1" and the like as addresses.
+  if (address.is_v4() && address.to_string() != text) return AddressClass::Invalid;
   if (address.is_v4()) return ClassifyIPv4(address.to_v4().to_uint());
   return ClassifyIPv6(address.to_v6());
 }

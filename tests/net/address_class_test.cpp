@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"::ffff:192.168.1.1", AddressClass::Private},
                       ClassCase{"::ffff:100.64.0.1", AddressClass::Shared},
                       ClassCase{"", AddressClass::Invalid}, ClassCase{"192.168.1", AddressClass::Invalid},
+                      ClassCase{"3232235777", AddressClass::Invalid}, ClassCase{"010.0.0.1", AddressClass::Invalid},
                       ClassCase{"256.1.1.1", AddressClass::Invalid}, ClassCase{"router.home", AddressClass::Invalid}));
 
 TEST(AddressClassTest, OnlyGlobalAndDocumentationAddressesAreOfferedToTheInternet) {
