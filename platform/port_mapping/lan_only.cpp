@@ -18,8 +18,8 @@ void StartPortMapping(int port) {
   started = true;
   PortMappingNews news;
   FindLanAddresses(news);
-  LogLine("Port mapping: not asked for on this system; port %d is reachable on the LAN at %s %s", port,
-          news.lanIPv4, news.lanIPv6);
+  LogLine("Port mapping: not asked for on this system; port %d is reachable on the LAN at %s%s%s", port,
+          news.lanIPv4, news.lanIPv4[0] != '\0' && news.lanIPv6[0] != '\0' ? ", " : "", news.lanIPv6);
   slot.Publish(news);
 }
 
