@@ -224,6 +224,8 @@ struct LinesCase {
   const char* internet;
 };
 
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+
 class AddressLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(AddressLinesTest, SayWhatTheOtherPlayerPutsInIPDat) {

@@ -4,6 +4,13 @@
 # boards show the same discs; then the client quits, the server quits, sees the client gone, and both
 # end with status 0. (Under Wine a program's first window comes about ten seconds late while another
 # program's window is on the display: Wine's own desktop process starts slowly then. The test waits.)
+# The Linux server asks the home router to forward its port: the test runs where nothing can leave the
+# machine.
+source "$(dirname "$0")/private_network.sh"
+if ! enter_private_network "$@"; then
+  echo "SKIP: no network namespace of its own can be made here (unshare)"
+  exit 77
+fi
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wine.sh"
 
