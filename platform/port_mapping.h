@@ -19,8 +19,9 @@ struct PortMappingNews {
 
 // Starts the helper, for the TCP port the Server listens on: it finds this machine's LAN addresses, asks
 // the router to forward the port (with a lease of about an hour, renewed while it runs) and opens an
-// IPv6 pinhole where the router offers one. Every step is bounded by a few seconds; everything it finds
-// and does is logged. Does nothing when the helper already runs.
+// IPv6 pinhole where the router offers one. Each step waits a few seconds at most for an answer (a
+// device that dribbles its answer out slows the helper, never the game); everything it finds and does
+// is logged. Does nothing when the helper already runs.
 void StartPortMapping(int port);
 
 // Result: 1 when there is news since the last call (written to *news), else 0. Takes a lock held only
