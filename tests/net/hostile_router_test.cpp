@@ -98,6 +98,19 @@ class FakeGateway {
   }
 
  private:
+  // Answers every datagram that arrives on fd with answer(), until the object goes.
+  void AnswerDatagrams(int fd, const std::function<std::string()>& answer) {
+    while (!stop_) {
+      if (!Readable(fd)) continue;
+      char request[1500];
+      sockaddr_in from{};
+      socklen_t size = sizeof from;
+      if (recvfrom(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size) <= 0) continue;
+      const std::string reply = answer();
+      sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), size);
+    }
+  }
+
   void AnswerDiscovery() {
     if (device_.description.empty()) return;
     Socket ssdp(SOCK_DGRAM, 1900);
@@ -105,20 +118,14 @@ class FakeGateway {
     group.imr_multiaddr.s_addr = inet_addr("239.255.255.250");
     group.imr_interface.s_addr = htonl(INADDR_ANY);
     setsockopt(ssdp.fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group);
-    while (!stop_) {
-      if (!Readable(ssdp.fd)) continue;
-      char request[1500];
-      sockaddr_in from{};
-      socklen_t size = sizeof from;
-      if (recvfrom(ssdp.fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size) <= 0) continue;
+    AnswerDatagrams(ssdp.fd, [this] {
       while (httpPort_ == 0 && !stop_) std::this_thread::yield();
-      const std::string answer = "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\n"
-                                 "ST: urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
-                                 "USN: uuid:fake::urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
-                                 "LOCATION: http://" + std::string(kGateway) + ":" + std::to_string(httpPort_) +
-                                 "/rootDesc.xml\r\n\r\n";
-      sendto(ssdp.fd, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), size);
-    }
+      return "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\n"
+             "ST: urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
+             "USN: uuid:fake::urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
+             "LOCATION: http://" +
+             std::string(kGateway) + ":" + std::to_string(httpPort_) + "/rootDesc.xml\r\n\r\n";
+    });
   }
 
   void ServeHttp() {
@@ -155,14 +162,7 @@ class FakeGateway {
   void AnswerNatPmp() {
     if (device_.natpmp.empty()) return;
     Socket natpmp(SOCK_DGRAM, 5351);
-    while (!stop_) {
-      if (!Readable(natpmp.fd)) continue;
-      char request[64];
-      sockaddr_in from{};
-      socklen_t size = sizeof from;
-      if (recvfrom(natpmp.fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size) <= 0) continue;
-      sendto(natpmp.fd, device_.natpmp.data(), device_.natpmp.size(), 0, reinterpret_cast<sockaddr*>(&from), size);
-    }
+    AnswerDatagrams(natpmp.fd, [this] { return device_.natpmp; });
   }
 
   Device device_;
