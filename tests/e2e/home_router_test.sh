@@ -287,6 +287,13 @@ table inet silent {
 RULES
 server_dir=$(make_game_dir silent-server pictures)
 start_server "$server_dir"
+# The wait listens at once: before discovery, which waits 2 s for an answer that never comes, is over.
+for _ in $(seq 50); do
+  ip netns exec "$HOME_NS" ss -Hltn "sport = :50091" | grep -q LISTEN && break
+  sleep 0.05
+done
+ip netns exec "$HOME_NS" ss -Hltn "sport = :50091" | grep -q LISTEN || fail "the Server does not listen"
+grep -q "UPnP:" "$server_dir/Log.txt" && fail "the Server began to listen only after discovery"
 await_log "$server_dir" "LAN addresses: $HOME_IP"
 use_server
 screenshot "$WORK/silent_wait.png"
