@@ -22,6 +22,7 @@
 #include "platform/kit.h"
 #include "platform/log.h"
 #include "platform/port_mapping.h"
+#include "platform/port_mapping/router.h"
 
 namespace tavolen::platform {
 // The window layer's wake-up, which the helper calls with news; counted here.
@@ -84,6 +85,25 @@ bool WholeRequest(const std::string& request) {
   return request.rfind("GET", 0) == 0 || request.find("Envelope>", headEnd) != std::string::npos;
 }
 
+// Device::natpmp for a gateway that answers each request as RFC 6886 says, public address 198.51.100.9.
+const std::string kProperNatPmp = "proper";
+
+std::string ProperNatPmpReply(const std::string& request) {
+  if (request.size() < 2) return {};
+  const bool mapping = request[1] == 2 && request.size() >= 12;
+  std::string reply(mapping ? 16 : 12, '\0');
+  reply[1] = static_cast<char>(128 + request[1]);
+  if (!mapping) {
+    const std::string address{'\xc6', '\x33', '\x64', '\x09'};
+    reply.replace(8, 4, address);
+    return reply;
+  }
+  reply.replace(8, 2, request.substr(4, 2));                                        // internal port
+  reply.replace(10, 2, request.substr(request[6] != 0 || request[7] != 0 ? 6 : 4, 2));  // external port
+  reply.replace(12, 4, request.substr(8, 4));                                       // lifetime granted
+  return reply;
+}
+
 // The fake devices, each on a thread of its own until the object goes.
 class FakeGateway {
  public:
@@ -97,16 +117,20 @@ class FakeGateway {
     for (std::thread& thread : threads_) thread.join();
   }
 
+  std::atomic<int> addPortMappings{0};  // UPnP AddPortMapping calls received
+  std::atomic<int> natpmpRequests{0};
+
  private:
   // Answers every datagram that arrives on fd with answer(), until the object goes.
-  void AnswerDatagrams(int fd, const std::function<std::string()>& answer) {
+  void AnswerDatagrams(int fd, const std::function<std::string(const std::string& request)>& answer) {
     while (!stop_) {
       if (!Readable(fd)) continue;
       char request[1500];
       sockaddr_in from{};
       socklen_t size = sizeof from;
-      if (recvfrom(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size) <= 0) continue;
-      const std::string reply = answer();
+      const ssize_t got = recvfrom(fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &size);
+      if (got <= 0) continue;
+      const std::string reply = answer(std::string(request, static_cast<std::size_t>(got)));
       sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), size);
     }
   }
@@ -118,7 +142,7 @@ class FakeGateway {
     group.imr_multiaddr.s_addr = inet_addr("239.255.255.250");
     group.imr_interface.s_addr = htonl(INADDR_ANY);
     setsockopt(ssdp.fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group);
-    AnswerDatagrams(ssdp.fd, [this] {
+    AnswerDatagrams(ssdp.fd, [this](const std::string&) {
       while (httpPort_ == 0 && !stop_) std::this_thread::yield();
       return "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\n"
              "ST: urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
@@ -141,6 +165,7 @@ class FakeGateway {
         if (got <= 0) break;
         request.append(bytes, static_cast<std::size_t>(got));
       }
+      addPortMappings += request.find("#AddPortMapping") != std::string::npos ? 1 : 0;
       const bool held = request.find("#AddPortMapping") != std::string::npos &&
                         request.find("<NewExternalPort>" + std::to_string(device_.heldPort) + "<") !=
                             std::string::npos;
@@ -162,7 +187,10 @@ class FakeGateway {
   void AnswerNatPmp() {
     if (device_.natpmp.empty()) return;
     Socket natpmp(SOCK_DGRAM, 5351);
-    AnswerDatagrams(natpmp.fd, [this] { return device_.natpmp; });
+    AnswerDatagrams(natpmp.fd, [this](const std::string& request) {
+      ++natpmpRequests;
+      return device_.natpmp == kProperNatPmp ? ProperNatPmpReply(request) : device_.natpmp;
+    });
   }
 
   Device device_;
@@ -350,6 +378,45 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{"NotConnectedRouterReportsNoAddress", GatewayWithPublicAddress("0.0.0.0", 0), "",
                                 "public address 0.0.0.0 is unspecified"}),
     [](const ::testing::TestParamInfo<OfferCase>& p) { return std::string(p.param.name); });
+
+// The lease is renewed through the protocol that made the forwarding, and the forwarding is deleted
+// through it at the end.
+TEST(RouterLeaseTest, RenewsAndDeletesThroughTheProtocolThatForwarded) {
+  if (std::getenv("TAVOLEN_PRIVATE_NETWORK") == nullptr) {
+    GTEST_SKIP() << "runs only in router_test.sh's network namespace";
+  }
+  platform::OpenLog(nullptr);
+  const platform::Reporter reporter(std::make_shared<platform::ReporterState>());
+  {
+    FakeGateway gateway(GatewayWithPublicAddress("198.51.100.7", 0));
+    platform::UpnpRouter upnp(reporter);
+    platform::Forwarding made;
+    ASSERT_TRUE(upnp.Discover());
+    ASSERT_TRUE(upnp.Forward(platform::MappingRequest{kPort}, made));
+    EXPECT_STREQ(made.publicAddress, "198.51.100.7");
+    upnp.Renew();
+    EXPECT_EQ(gateway.addPortMappings.load(), 2);
+    upnp.Delete();
+  }
+  {
+    FakeGateway gateway(Device{"", "", kProperNatPmp, 0});
+    platform::NatPmpRouter natpmp(reporter);
+    platform::Forwarding made;
+    ASSERT_TRUE(natpmp.Forward(platform::MappingRequest{kPort}, made)) << platform::LogContents();
+    EXPECT_STREQ(made.publicAddress, "198.51.100.9");
+    EXPECT_EQ(made.externalPort, kPort);
+    natpmp.Renew();
+    natpmp.Delete();
+    EXPECT_EQ(gateway.natpmpRequests.load(), 4);  // public address, mapping, renewal, deletion
+  }
+  for (const char* line : {"UPnP: lease of external port 50091 renewed: yes",
+                           "UPnP: forwarding of external port 50091 deleted: yes",
+                           "NAT-PMP: gateway 10.99.0.1 forwards TCP external port 50091",
+                           "NAT-PMP: lease of external port 50091 renewed: yes",
+                           "NAT-PMP: forwarding of external port 50091 deleted: yes"}) {
+    EXPECT_NE(std::strstr(platform::LogContents(), line), nullptr) << line << "\n" << platform::LogContents();
+  }
+}
 
 }  // namespace
 }  // namespace tavolen::testing
