@@ -111,6 +111,8 @@ class FakeGateway {
     threads_[0] = std::thread([this] { AnswerDiscovery(); });
     threads_[1] = std::thread([this] { ServeHttp(); });
     threads_[2] = std::thread([this] { AnswerNatPmp(); });
+    // Each device is bound (and the discovery one in its group) before the helper may ask it.
+    while (ready_.load() < 3) std::this_thread::yield();
   }
   ~FakeGateway() {
     stop_ = true;
@@ -136,14 +138,17 @@ class FakeGateway {
   }
 
   void AnswerDiscovery() {
-    if (device_.description.empty()) return;
+    if (device_.description.empty()) {
+      ++ready_;
+      return;
+    }
     Socket ssdp(SOCK_DGRAM, 1900);
     ip_mreq group{};
     group.imr_multiaddr.s_addr = inet_addr("239.255.255.250");
     group.imr_interface.s_addr = htonl(INADDR_ANY);
     setsockopt(ssdp.fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group);
+    ++ready_;
     AnswerDatagrams(ssdp.fd, [this](const std::string&) {
-      while (httpPort_ == 0 && !stop_) std::this_thread::yield();
       return "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\n"
              "ST: urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
              "USN: uuid:fake::urn:schemas-upnp-org:device:InternetGatewayDevice:1\r\n"
@@ -155,6 +160,7 @@ class FakeGateway {
   void ServeHttp() {
     Socket http(SOCK_STREAM, 0);
     httpPort_ = http.Port();
+    ++ready_;
     while (!stop_) {
       if (!Readable(http.fd)) continue;
       const int connection = accept(http.fd, nullptr, nullptr);
@@ -185,8 +191,12 @@ class FakeGateway {
   }
 
   void AnswerNatPmp() {
-    if (device_.natpmp.empty()) return;
+    if (device_.natpmp.empty()) {
+      ++ready_;
+      return;
+    }
     Socket natpmp(SOCK_DGRAM, 5351);
+    ++ready_;
     AnswerDatagrams(natpmp.fd, [this](const std::string& request) {
       ++natpmpRequests;
       return device_.natpmp == kProperNatPmp ? ProperNatPmpReply(request) : device_.natpmp;
@@ -196,6 +206,7 @@ class FakeGateway {
   Device device_;
   std::atomic<bool> stop_{false};
   std::atomic<int> httpPort_{0};
+  std::atomic<int> ready_{0};
   std::thread threads_[3];
 };
 
