@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "platform/kit.h"
 #include "platform/log.h"
+#include "platform/port_mapping.h"
 #include "rules/candidates.h"
 
 namespace tavolen {
@@ -51,7 +52,11 @@ namespace {
 
 void ShutDown() {
   if (modes.NetRole == 2) CloseClientConnection();
-  if (modes.NetRole == 1) WaitForDisconnect();
+  if (modes.NetRole == 1) {
+    platform::EndPortMapping();  // the router deletes the forwarding while the client goes
+    WaitForDisconnect();
+    platform::FinishPortMapping();
+  }
   platform::ShutdownKit();
 }
 

@@ -2,11 +2,13 @@
 
 #include <span>
 
+#include "app/address_lines.h"
 #include "app/game_state.h"
 #include "net/network_match.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/port_mapping.h"
 
 namespace tavolen {
 namespace {
@@ -72,6 +74,20 @@ int RunMenu(const Menu& menu) {
   }
 }
 
+constexpr int kServerItem = 1;
+AddressLines serverAddresses;  // formatted once per piece of news: the wait allocates nothing
+
+// Runs at every pass of the Server's wait: when the port-mapping helper has news, the role menu is drawn
+// again as it was chosen, the address lines below it, and presented.
+void ShowServerAddresses() {
+  platform::PortMappingNews news;
+  if (platform::TakePortMappingNews(&news) == 0) return;
+  FormatAddressLines(news, serverAddresses);
+  DrawMenu(kRoleMenu, kServerItem);
+  DrawAddressLines(serverAddresses);
+  platform::Present();
+}
+
 void ModeMenu() {
   switch (RunMenu(kModeMenu)) {
     case 300:
@@ -111,7 +127,8 @@ void RoleMenu() {
       break;
     case 361:
       modes.NetRole = 1;
-      WaitForClient();
+      platform::StartPortMapping(kGamePort);
+      WaitForClient(ShowServerAddresses);
       break;
     default:
       break;
@@ -131,6 +148,9 @@ void TurnOrderMenu() {
   }
 }
 
-void ResetMenus() { titleLoaded = false; }
+void ResetMenus() {
+  titleLoaded = false;
+  serverAddresses = AddressLines{};
+}
 
 }  // namespace tavolen

@@ -11,20 +11,31 @@
 #     thinker_bench (the engine's worker thread and the pump's wake-up in the real window).
 # BUILD_DIR holds app/tavolen and bench/{exec_timed,plan_game,pacer_bench,quit_probe,thinker_bench};
 # PICTURES may name the pictures folder (default: the repository's). KEEP_BENCH=1 keeps the working
-# folder with screenshots. The quit figures need the game's port 50091 free (run them in a network
-# namespace of their own, `unshare -n`, where others may be using it).
+# folder with screenshots. The quit figures run in a network namespace of their own (unshare), so the
+# game's port 50091 is free and the Server's port mapping stays on the machine.
 # GAME=/usr/games/tavolen measures the installed game instead: its launcher makes the working folder the
 # game's own folder (through XDG_DATA_HOME) and links the installed pictures there itself.
 # GAME_COMMAND runs another build of the game (e.g. "/usr/lib/wine/wine64 /path/tavolen.exe"); then
 # FIGURE_PREFIX names it in the figures, which have no budgets of their own.
 set -euo pipefail
 
+arguments=("$@")
 build=$(cd "$1" && pwd)
 runs=${2:-7}
 shift $(($# < 2 ? $# : 2))
 wanted=" ${*:-start-up idle rss pacing pacing-scale-2 quit thinker} "
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tests/e2e/x_session.sh"
+# The quit figures' server asks the home router to forward its port: they are measured in a network
+# namespace of the benchmark's own, where nothing leaves the machine; where none can be made, they are
+# left out.
+if [[ "$wanted" == *" quit "* ]]; then
+  source "$root/tests/e2e/private_network.sh"
+  if ! enter_private_network "${arguments[@]}"; then
+    echo "e2e_bench: no network namespace of its own can be made here (unshare): no quit figures" >&2
+    wanted=${wanted/ quit / }
+  fi
+fi
 pictures=${PICTURES:-$root/pictures}
 read -r -a game_command <<<"${GAME_COMMAND:-${GAME:-$build/app/tavolen}}"
 

@@ -19,7 +19,9 @@ struct RemoteMove {
 // connection has been accepted (its handle then becomes the server's handle). A connection already lost
 // with nothing to read is closed and passed over. Until one connection has delivered a whole frame, every
 // connection accepted is watched (ServerPollMove): the first to deliver one becomes the match's.
-void WaitForClient();
+// eachPass, when given, runs at every pass of the wait before it pumps: the wait screen draws there what
+// it has learnt meanwhile.
+void WaitForClient(void (*eachPass)() = nullptr);
 
 // Client: sends the move on the connection made at an earlier move while it is established (logged once
 // per connection); otherwise reads ./IP.dat, connects (to the port the line ends in, else the game's

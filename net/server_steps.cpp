@@ -15,12 +15,13 @@ using net_detail::ServerState;
 // would then wait with it. The wait ends at the first connection still there or holding data; the
 // connections accepted from then on are watched too until one of them delivers the client's first move
 // (ServerPollMove), so that a probe holding its connection cannot keep the client out.
-void WaitForClient() {
+void WaitForClient(void (*eachPass)()) {
   platform::ListenNetWork(net_detail::MatchPort());
   net_detail::RoleState& server = ServerState();
   server.handle = -1;
   net_detail::StartClientWatch();
   for (;;) {
+    if (eachPass != nullptr) eachPass();
     if (platform::CheckKey(platform::kKeyEscape) != 0) break;
     server.handle = net_detail::WatchWaitingClients();
     if (server.handle != -1) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "platform/port_mapping.h"
 #include "platform/question.h"
 
 namespace tavolen::platform::headless {
@@ -72,6 +73,10 @@ const std::vector<Question>& Questions();
 
 // Result: the calls to WaitForKey so far.
 int WaitForKeyCount();
+
+// Hands news to the port-mapping stand-in, as the helper would: the next TakePortMappingNews gets it.
+// StartPortMapping, EndPortMapping and FinishPortMapping are listed in KitCalls ("StartPortMapping 50091").
+void PublishPortMappingNews(const PortMappingNews& news);
 
 // Result: the calls to WakePump so far, from any thread (Reset does not forget them).
 int WakeCount();

@@ -41,6 +41,7 @@ void Reset(const Options& options) {
   state.kitCalls.clear();
   state.questions.clear();
   state.questions.reserve(4096);
+  ForgetPortMappingNews();
 }
 
 InputState& Input() { return State().input; }

@@ -26,4 +26,7 @@ struct BackendState {
 
 BackendState& State();
 
+// Drops news published for the port-mapping stand-in and not yet taken.
+void ForgetPortMappingNews();
+
 }  // namespace tavolen::platform::headless

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/address_lines.h"
 #include "app/game.h"
 #include "app/game_state.h"
 #include "app/match_loop.h"
@@ -13,6 +16,7 @@
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/port_mapping.h"
 
 namespace tavolen::testing {
 namespace {
@@ -165,6 +169,86 @@ TEST_F(MenusTest, TurnOrderMenuShowsItsPrompt) {
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"→", "先行 か 後行を選択してください。", "先行", "後行"}));
 }
+
+// Result: "text@x,y/size" of every text a frame draws.
+std::vector<std::string> TextsOf(const platform::DrawList& frame) {
+  std::vector<std::string> found;
+  for (int i = 0; i < frame.Count(); ++i) {
+    if (frame[i].kind != platform::DrawKind::Text) continue;
+    found.push_back(std::string(frame[i].text) + "@" + std::to_string(frame[i].x) + "," +
+                    std::to_string(frame[i].y) + "/" + std::to_string(frame[i].fontSize));
+  }
+  return found;
+}
+
+platform::PortMappingNews News(const char* lanIPv4, const char* lanIPv6, const char* publicAddress) {
+  platform::PortMappingNews news;
+  std::snprintf(news.lanIPv4, sizeof news.lanIPv4, "%s", lanIPv4);
+  std::snprintf(news.lanIPv6, sizeof news.lanIPv6, "%s", lanIPv6);
+  std::snprintf(news.publicAddress, sizeof news.publicAddress, "%s", publicAddress);
+  return news;
+}
+
+// The helper's news arrives during the Server's wait: the LAN address first, the router's public address
+// later; each time the role menu is drawn again as chosen with the lines below it, and Esc still ends
+// the wait.
+TEST_F(MenusTest, ServerWaitShowsTheAddressesAsTheyBecomeKnown) {
+  ScriptKeys({{kEnter}, {kUp, kEnter}, {kDown, kEnter}});
+  int pumps = 0;
+  headless::GetHooks().pump = [&pumps] {
+    ++pumps;
+    if (pumps == 2) headless::PublishPortMappingNews(News("192.168.1.20", "", ""));
+    if (pumps == 4) headless::PublishPortMappingNews(News("192.168.1.20", "2001:db8::20", "203.0.113.7:50092"));
+    if (pumps == 6) headless::Input().keys[kEscape] = 1;
+  };
+  RunMenus();
+  EXPECT_EQ(modes.NetRole, 1);
+  const std::vector<std::string>& calls = headless::KitCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "StartPortMapping 50091"), calls.end());
+  ASSERT_EQ(frames_.size(), 5u);
+  const std::vector<std::string> roleMenu{"→@240,361/32", "Cliant か Serverを選択してください。@240,240/32",
+                                          "Cliant@272,300/32", "Server@272,360/32"};
+  std::vector<std::string> lanOnly = roleMenu;
+  lanOnly.push_back("IP.dat（LAN）: 192.168.1.20@240,412/16");
+  EXPECT_EQ(TextsOf(frames_[3]), lanOnly);
+  std::vector<std::string> both = roleMenu;
+  both.push_back("IP.dat（LAN）: 192.168.1.20  2001:db8::20@240,412/16");
+  both.push_back("IP.dat（インターネット）: 203.0.113.7:50092@240,436/16");
+  EXPECT_EQ(TextsOf(frames_[4]), both);
+}
+
+struct LinesCase {
+  const char* name;
+  platform::PortMappingNews news;
+  const char* lan;
+  const char* internet;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+
+class AddressLinesTest : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(AddressLinesTest, SayWhatTheOtherPlayerPutsInIPDat) {
+  AddressLines lines;
+  std::snprintf(lines.internet, sizeof lines.internet, "left from earlier news");
+  FormatAddressLines(GetParam().news, lines);
+  EXPECT_STREQ(lines.lan, GetParam().lan);
+  EXPECT_STREQ(lines.internet, GetParam().internet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    News, AddressLinesTest,
+    ::testing::Values(LinesCase{"NothingKnown", News("", "", ""), "", ""},
+                      LinesCase{"IPv4Only", News("10.1.2.3", "", ""), "IP.dat（LAN）: 10.1.2.3", ""},
+                      LinesCase{"IPv6Only", News("", "2001:db8::5", ""), "IP.dat（LAN）: 2001:db8::5", ""},
+                      LinesCase{"Forwarded", News("192.168.0.5", "", "198.51.100.9"), "IP.dat（LAN）: 192.168.0.5",
+                                "IP.dat（インターネット）: 198.51.100.9"},
+                      LinesCase{"LongestAddresses",
+                                News("192.168.100.200", "2001:db8:1234:5678:9abc:def0:1234:5678",
+                                     "203.0.113.255:65535"),
+                                "IP.dat（LAN）: 192.168.100.200  2001:db8:1234:5678:9abc:def0:1234:5678",
+                                "IP.dat（インターネット）: 203.0.113.255:65535"}),
+    [](const ::testing::TestParamInfo<LinesCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tavolen::testing

@@ -43,6 +43,20 @@ TEST_F(StartUpTest, StartsInOrderAndShutsDownWithZero) {
   EXPECT_EQ(headless::PresentCount(), 2) << "the title and the mode menu; the match loop never ran";
 }
 
+// Only the Server asks the home router; the end of its match asks the helper to delete the forwarding
+// before the wait for the client to go, and the shutdown waits for the helper (a bounded time) last.
+TEST_F(StartUpTest, TheServersPortMappingEndsWithTheMatchBeforeTheKit) {
+  Start();
+  ScriptKeys({{kEnter}, {kUp, kEnter}, {kDown, kEnter}});
+  headless::GetHooks().pump = [] { headless::CloseWindow(); };
+  EXPECT_EQ(RunGame(), 0);
+  const std::vector<std::string>& calls = headless::KitCalls();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
+            (std::vector<std::string>{"StartPortMapping 50091", "EndPortMapping", "FinishPortMapping",
+                                      "ShutdownKit"}));
+}
+
 TEST_F(StartUpTest, FailedStartEndsWithMinusOneAndShowsNothing) {
   headless::Options options;
   options.startFails = true;

@@ -204,6 +204,65 @@ wait_exit() {
   wait "$1" || EXIT_STATUS=$?
 }
 
+# The game whose window is WINDOW quits: Esc, then Yes on the quit box; it must end with status 0.
+# $1: its process id.
+# Result: success when the top left corner of the screenshot (the last argument) differs from that of
+# the screenshot before (the first) by a notice such as "切断しました"; sets notice_pixels.
+notice_shown() {
+  convert "$1" -crop 120x18+0+16 +repage "$WORK/corner_before.png"
+  convert "$2" -crop 120x18+0+16 +repage "$WORK/corner_after.png"
+  notice_pixels=$(compare -metric AE "$WORK/corner_before.png" "$WORK/corner_after.png" null: 2>&1 || true)
+  notice_pixels=${notice_pixels%% *}
+  ((notice_pixels > 50))
+}
+
+# Result: success when the board of the screenshot (the last argument) is the one given first, as
+# board_cells prints it.
+board_is() { [[ $(board_cells "$2") == "$1" ]]; }
+
+# Result: success when the board of the screenshot (the last argument) has a disc on (column, row).
+cell_taken() { [[ $(board_cells "$3" | cut -c $(($2 * 8 + $1 + 1))) != . ]]; }
+
+# Result: success when both copies of a network match show a disc on (column, row). The test defines
+# use_client and use_server, as for same_boards.
+both_show_disc() {
+  use_client
+  shot_shows "$WORK/client_now.png" cell_taken "$1" "$2" || return 1
+  use_server
+  shot_shows "$WORK/server_now.png" cell_taken "$1" "$2"
+}
+
+# The local player of one copy of a network match clicks a cell; the move travels to the other copy,
+# and both boards show it.
+play() {
+  local role=$1 column=$2 row=$3
+  "use_$role"
+  click_cell "$column" "$row"
+  await both_show_disc "$column" "$row" || fail "the move ($column, $row) did not reach both boards"
+}
+
+# The Server's player quits after its client has gone: Esc and Yes; the Server shows its notice of the
+# lost connection and ends after a key, with status 0.
+quit_server_after_client() {
+  local pid=$1
+  import -window "$WINDOW" "$WORK/before_quit_$pid.png"
+  ask_to_quit "$WORK/quit-$pid.png"
+  press Return
+  await shot_shows "$WORK/disconnected_$pid.png" notice_shown "$WORK/before_quit_$pid.png" ||
+    fail "no disconnection notice at the top left ($notice_pixels pixels changed)"
+  kill -0 "$pid" 2>/dev/null || fail "the server ended without waiting for a key"
+  press space
+  wait_exit "$pid"
+  [[ "$EXIT_STATUS" == 0 ]] || fail "the server ended with status $EXIT_STATUS"
+}
+
+quit_game() {
+  ask_to_quit "$WORK/quit-$1.png"
+  press Return
+  wait_exit "$1"
+  [[ "$EXIT_STATUS" == 0 ]] || fail "the game ($1) ended with status $EXIT_STATUS"
+}
+
 # On the opening board, Black plays (2,3): the White disc on (3,3) must turn and a Black disc stand on
 # (2,3). Screenshots before and after go to the two paths given.
 play_opening_move() {

@@ -5,6 +5,12 @@
 # connects with its first move, the moves alternate and both boards stay the same; then the client quits
 # and the server notices that it has gone.
 #   network_test.sh [ADDRESS]   what the client's IP.dat holds: 127.0.0.1 (the default), ::1, localhost
+# The server asks the home router to forward its port: the test runs where nothing can leave the machine.
+source "$(dirname "$0")/private_network.sh"
+if ! enter_private_network "$@"; then
+  echo "SKIP: no network namespace of its own can be made here (unshare)"
+  exit 77
+fi
 source "$(dirname "$0")/lib.sh"
 
 readonly ADDRESS=${1:-127.0.0.1}
@@ -28,26 +34,6 @@ listens_on_game_port() {
 
 use_server() { export DISPLAY=$SERVER_DISPLAY; WINDOW=$SERVER_WINDOW; }
 use_client() { export DISPLAY=$CLIENT_DISPLAY; WINDOW=$CLIENT_WINDOW; }
-
-# Result: success when the board of the screenshot (the last argument) has a disc on (column, row).
-cell_taken() { [[ $(board_cells "$3" | cut -c $(($2 * 8 + $1 + 1))) != . ]]; }
-
-# Result: success when both copies show a disc on (column, row).
-both_show_disc() {
-  use_client
-  shot_shows "$WORK/client_now.png" cell_taken "$1" "$2" || return 1
-  use_server
-  shot_shows "$WORK/server_now.png" cell_taken "$1" "$2"
-}
-
-# The local player of one copy clicks a cell; the move then travels to the other copy, whose board
-# shows it.
-play() {
-  local role=$1 column=$2 row=$3
-  "use_$role"
-  click_cell "$column" "$row"
-  await both_show_disc "$column" "$row" || fail "the move ($column, $row) did not reach both boards"
-}
 
 [[ -z "$(listening_inodes)" ]] || fail "something already listens on port $GAME_PORT"
 if [[ "$ADDRESS" == *:* ]] && ! grep -q '^0\{31\}1 ' /proc/net/if_inet6 2>/dev/null; then
@@ -99,7 +85,6 @@ press Return          # the title
 press Up Return       # Net Battle
 press Return          # Cliant
 opening="...........................LD......DL..........................."
-board_is() { [[ $(board_cells "$2") == "$1" ]]; }
 await shot_shows "$WORK/client_start.png" board_is "$opening" || fail "the client did not reach the board"
 
 # The client plays Black and moves first; each move must reach the other board.
@@ -134,38 +119,19 @@ click_cell 3 2
 sleep 0.5  # what should not come is given the time a move takes to cross
 after_remote_click=$(same_boards remote_click)
 [[ "$after_remote_click" == "$expected" ]] || fail "a click on the server played Black: $after_remote_click"
-cp "$WORK/remote_click_server.png" "$WORK/before_quit_server.png"
 
 # The client quits: Esc, then Yes on the quit box. It closes its connection and ends with status 0.
 use_client
-ask_to_quit "$WORK/client_asked.png"
-press Return
-wait_exit "$CLIENT_PID"
-[[ "$EXIT_STATUS" == 0 ]] || fail "the client ended with status $EXIT_STATUS"
+quit_game "$CLIENT_PID"
 
 # The server's player quits too; at shutdown the server finds the connection lost, shows
 # "切断しました" at the top left and ends after a key.
 use_server
-ask_to_quit "$WORK/server_asked.png"
-press Return
-convert "$WORK/before_quit_server.png" -crop 120x18+0+16 +repage "$WORK/corner_before.png"
-# Result: success when the top left corner of the screenshot differs from before the quit by the notice.
-notice_shown() {
-  convert "$1" -crop 120x18+0+16 +repage "$WORK/corner_after.png"
-  notice_pixels=$(compare -metric AE "$WORK/corner_before.png" "$WORK/corner_after.png" null: 2>&1 || true)
-  notice_pixels=${notice_pixels%% *}
-  ((notice_pixels > 50))
-}
-await shot_shows "$WORK/disconnected_server.png" notice_shown ||
-  fail "no disconnection notice at the top left ($notice_pixels pixels changed)"
-kill -0 "$SERVER_PID" 2>/dev/null || fail "the server ended without waiting for a key"
-press space
-wait_exit "$SERVER_PID"
-[[ "$EXIT_STATUS" == 0 ]] || fail "the server ended with status $EXIT_STATUS"
+quit_server_after_client "$SERVER_PID"
 
 if [[ -n "${SHOTS_DIR:-}" && "$ADDRESS" == 127.0.0.1 ]]; then
   cp "$WORK/move6_client.png" "$SHOTS_DIR/network_client.png"
   cp "$WORK/move6_server.png" "$SHOTS_DIR/network_server.png"
-  cp "$WORK/disconnected_server.png" "$SHOTS_DIR/network_disconnected.png"
+  cp "$WORK/disconnected_$SERVER_PID.png" "$SHOTS_DIR/network_disconnected.png"
 fi
 echo "PASS"

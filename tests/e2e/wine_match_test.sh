@@ -4,6 +4,13 @@
 # boards show the same discs; then the client quits, the server quits, sees the client gone, and both
 # end with status 0. (Under Wine a program's first window comes about ten seconds late while another
 # program's window is on the display: Wine's own desktop process starts slowly then. The test waits.)
+# The Linux server asks the home router to forward its port: the test runs where nothing can leave the
+# machine.
+source "$(dirname "$0")/private_network.sh"
+if ! enter_private_network "$@"; then
+  echo "SKIP: no network namespace of its own can be made here (unshare)"
+  exit 77
+fi
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wine.sh"
 
@@ -34,9 +41,13 @@ use_server() { WINDOW=${WINDOWS[server]}; }
 # Answers Yes to the quit question of the copy in front (the Windows box or the Linux one in the window).
 quit_copy() {
   use "$1"
+  import -window "$WINDOW" "$WORK/before_quit_$1.png"
   press Escape
-  sleep 0.5
-  [[ "${SYSTEMS[$1]}" == windows ]] && question_box >/dev/null
+  if [[ "${SYSTEMS[$1]}" == windows ]]; then
+    question_box >/dev/null
+  else
+    await shot_shows "$WORK/quit_$1.png" question_box_shown || fail "no quit box after Esc"
+  fi
   press Return
 }
 
@@ -64,9 +75,7 @@ run_match() {
   press Return       # the title
   press Up Return    # Net Battle
   press Return       # Cliant
-  sleep 0.3
-  screenshot "$WORK/$label-start.png"
-  [[ $(board_cells "$WORK/$label-start.png") == "...........................LD......DL..........................." ]] ||
+  await shot_shows "$WORK/$label-start.png" board_is "...........................LD......DL..........................." ||
     fail "$label: the client did not reach the board"
 
   # On one display only one window has the focus, and a game without it stands still: after each move
@@ -79,7 +88,7 @@ run_match() {
     use "$role"
     click_cell "$column" "$row"
     use "$other"
-    sleep 0.5
+    await both_show_disc "$column" "$row" || fail "$label: the move ($column, $row) did not reach both boards"
     board=$(same_boards "$label-move$((index + 1))")
   done
   [[ "$board" == "..........D.......D.L.....DLL.....LDD........D.................." ]] ||
@@ -89,7 +98,8 @@ run_match() {
   wait_exit "${PIDS[client]}"
   [[ "$EXIT_STATUS" == 0 ]] || fail "$label: the client ended with status $EXIT_STATUS"
   quit_copy server
-  sleep 1
+  await shot_shows "$WORK/$label-disconnected.png" notice_shown "$WORK/before_quit_server.png" ||
+    fail "$label: no disconnection notice ($notice_pixels pixels changed)"
   kill -0 "${PIDS[server]}" 2>/dev/null || fail "$label: the server ended without waiting for a key"
   use server
   press space  # after "切断しました"
