@@ -25,9 +25,9 @@ constexpr const char* kLevelNames[] = {"easy", "medium", "hard", "expert"};
 // Deepens the midgame search one move at a time up to depth, while time is left before target; the list
 // ends ordered best-first by the deepest search that finished.
 void Deepen(const Position& position, MoveList* list, int depth, Clock::time_point target, HashTable& table,
-            SearchControl& control) {
+            SearchControl& control, Evaluator evaluate) {
   table.NextSearch();
-  MidgameSearch search(table, control);
+  MidgameSearch search(table, control, evaluate);
   const int empties = position.EmptyCount();
   for (int d = 1; d <= depth; ++d) {
     search.SearchRoot(list, d, -kInfinity, kInfinity);
@@ -37,8 +37,8 @@ void Deepen(const Position& position, MoveList* list, int depth, Clock::time_poi
 
 // Result: the cell of the move whose shallow search score plus a random spread is highest (easy).
 int NoisyChoice(MoveList* list, int depth, int noise, Random& random, HashTable& table,
-                SearchControl& control) {
-  MidgameSearch search(table, control);
+                SearchControl& control, Evaluator evaluate) {
+  MidgameSearch search(table, control, evaluate);
   int best = list->move[0].cell;
   int bestScore = -kInfinity * 2;
   for (int i = 0; i < list->count; ++i) {
@@ -77,8 +77,10 @@ const char* NameOfLevel(Level level) {
   return kLevelNames[static_cast<int>(level)];
 }
 
-Player::Player(Level level, std::uint64_t seed)
-    : level_(level), seed_(seed), tables_(std::make_unique<Tables>(level, seed)) {}
+Player::Player(Level level, std::uint64_t seed) : Player(level, seed, SettingsOf(level).evaluation) {}
+
+Player::Player(Level level, std::uint64_t seed, Evaluation evaluation)
+    : level_(level), seed_(seed), evaluation_(evaluation), tables_(std::make_unique<Tables>(level, seed)) {}
 
 Player::~Player() = default;
 
@@ -109,12 +111,12 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
     if (tables.random.Below(100) < settings.mistakePercent) {
       return MoveFromCell(list.move[tables.random.Below(list.count)].cell);
     }
-    return MoveFromCell(
-        NoisyChoice(&list, settings.depth, settings.noise, tables.random, tables.midgame, control));
+    return MoveFromCell(NoisyChoice(&list, settings.depth, settings.noise, tables.random, tables.midgame,
+                                    control, EvaluatorOf(evaluation_)));
   }
   const bool solving = empties <= settings.winLossDrawEmpties;
   const int depth = solving ? (settings.depth < 8 ? settings.depth : 8) : settings.depth;
-  Deepen(position, &list, depth, start + settings.target, tables.midgame, control);
+  Deepen(position, &list, depth, start + settings.target, tables.midgame, control, EvaluatorOf(evaluation_));
   const int guess = list.move[0].cell;
   if (!solving || control.Aborted()) return MoveFromCell(guess);
   // A win, loss or draw solve (before the exact range) has a budget of its own; the exact one has the
