@@ -51,10 +51,13 @@ int LearnedWeight(int stage, int entry) {
 }
 
 int EvaluateLearned(const Position& position) {
+  return EvaluateWith(position, CheckedWeights());
+}
+
+int EvaluateWith(const Position& position, const unsigned char* stages) {
   const Bits empty = position.Empty();
   const int discs = 64 - Count(empty);
-  const unsigned char* stage =
-      CheckedWeights() + 2 * std::size_t{weights::kEntriesPerStage} * weights::StageOf(discs);
+  const unsigned char* stage = stages + 2 * std::size_t{weights::kEntriesPerStage} * weights::StageOf(discs);
   int score = 0;
   for (const patterns::Instance& instance : patterns::kInstances) {
     score += WeightAt(stage, patterns::TableStart(instance.family) + patterns::IndexOf(instance, position));

@@ -14,6 +14,10 @@ namespace tavolen::engine {
 // Result: the learned evaluation of position for its mover, higher is better, within +-kEvaluationLimit.
 int EvaluateLearned(const Position& position);
 
+// Result: the same with the weights of a weights file's stages (the bytes after its header); the
+// trainer evaluates the weights it is fitting this way.
+int EvaluateWith(const Position& position, const unsigned char* stages);
+
 // Result: the weight of entry (see weights_format.h) at stage, from the built-in file.
 int LearnedWeight(int stage, int entry);
 

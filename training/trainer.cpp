@@ -1,8 +1,11 @@
 #include "training/trainer.h"
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 
+#include "engine/learned_evaluation.h"
+#include "engine/midgame.h"
 #include "engine/weights_format.h"
 
 namespace tavolen::training {
@@ -129,21 +132,52 @@ void SpreadToSymmetric(std::vector<float>* weights) {
   }
 }
 
-int WriteWeightsFile(const std::string& path, const std::vector<std::vector<float>>& stages) {
-  std::vector<unsigned char> bytes(weights::kMagic, weights::kMagic + 4);
-  const auto put = [&bytes](std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i) & 0xff));
-  };
-  put(weights::kFormatVersion, 4);
-  put(static_cast<std::uint32_t>(stages.size()), 4);
-  put(stages.empty() ? 0 : static_cast<std::uint32_t>(stages[0].size()), 4);
+std::vector<unsigned char> StageBytes(const std::vector<std::vector<float>>& stages) {
+  std::vector<unsigned char> bytes;
   for (const std::vector<float>& stage : stages) {
     for (const float weight : stage) {
       const double hundredths = std::round(weight * 100.0);
       const double clamped = hundredths > 32767 ? 32767 : hundredths < -32768 ? -32768 : hundredths;
-      put(static_cast<std::uint32_t>(static_cast<std::int32_t>(clamped)), 2);
+      const auto word = static_cast<std::uint16_t>(static_cast<std::int16_t>(clamped));
+      bytes.push_back(static_cast<unsigned char>(word & 0xff));
+      bytes.push_back(static_cast<unsigned char>(word >> 8));
     }
   }
+  return bytes;
+}
+
+void LabelBySearch(const std::vector<std::vector<float>>& stages, int depth,
+                   std::vector<LabelledPosition>* positions) {
+  static std::vector<unsigned char> bytes;
+  bytes = StageBytes(stages);
+  const engine::Evaluator evaluate = [](const engine::Position& position) {
+    return engine::EvaluateWith(position, bytes.data());
+  };
+  engine::HashTable table(16);
+  const std::atomic<bool> never{false};
+  for (LabelledPosition& labelled : *positions) {
+    engine::SearchControl control(never, engine::Clock::time_point::max(), UINT64_MAX);
+    engine::MidgameSearch search(table, control, evaluate);
+    table.NextSearch();
+    const int score = search.Search(labelled.position, depth, -engine::kInfinity, engine::kInfinity);
+    const int beyond = score >= engine::kWinMargin    ? engine::kWinMargin
+                       : score <= -engine::kWinMargin ? -engine::kWinMargin
+                                                      : 0;
+    const int discs = (score - beyond) / 100;
+    labelled.score = discs > 64 ? 64 : discs < -64 ? -64 : discs;
+  }
+}
+
+int WriteWeightsFile(const std::string& path, const std::vector<std::vector<float>>& stages) {
+  std::vector<unsigned char> bytes(weights::kMagic, weights::kMagic + 4);
+  const auto put = [&bytes](std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i) & 0xff));
+  };
+  put(weights::kFormatVersion);
+  put(static_cast<std::uint32_t>(stages.size()));
+  put(stages.empty() ? 0 : static_cast<std::uint32_t>(stages[0].size()));
+  const std::vector<unsigned char> entries = StageBytes(stages);
+  bytes.insert(bytes.end(), entries.begin(), entries.end());
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return file ? 1 : 0;

@@ -40,6 +40,16 @@ double MeanSquaredError(const std::vector<LabelledPosition>& positions, const st
 // Copies each canonical entry's weight to the entries that share it.
 void SpreadToSymmetric(std::vector<float>* weights);
 
+// Result: the stages' weights (in discs, each stage a full table) as a weights file's bytes after its
+// header, for the engine's evaluation (EvaluateWith).
+std::vector<unsigned char> StageBytes(const std::vector<std::vector<float>>& stages);
+
+// Labels each position with the score in discs of a midgame search of depth whose evaluation has the
+// stages' weights (the positions' own stage and every later one fitted already, as training goes from the
+// end of the game backwards).
+void LabelBySearch(const std::vector<std::vector<float>>& stages, int depth,
+                   std::vector<LabelledPosition>* positions);
+
 // Writes the stages' weights (in discs, each stage a full table) as a weights file. Result: 1 when
 // written, else 0.
 int WriteWeightsFile(const std::string& path, const std::vector<std::vector<float>>& stages);
