@@ -2,7 +2,8 @@
 // empty cells from a self-play data file (training/selfplay, a seed of its own) are solved exactly, then
 // searched to DEPTH with the hand-set evaluation, the built-in learned one and the weights of each FILE
 // given. Prints each evaluation's mean absolute error in discs, how often it names the wrong winner, and
-// the searches' nodes per second.
+// the searches' nodes per second. The exact scores are kept in POSITIONS.exact, read from there by the
+// next run.
 //   evaluation_error POSITIONS DEPTH [COUNT [FILE...]]   COUNT: positions used (default 60)
 #include <atomic>
 #include <chrono>
@@ -75,17 +76,28 @@ int main(int argc, char** argv) {
   if (!training::ReadPositions(argv[1], &data)) return 1;
   const int depth = std::atoi(argv[2]);
   const std::size_t count = argc > 3 ? static_cast<std::size_t>(std::atoi(argv[3])) : 60;
+  const std::string exactPath = std::string(argv[1]) + ".exact";
+  std::vector<training::LabelledPosition> solved;
+  if (!training::ReadPositions(exactPath, &solved) || solved.size() != count) {
+    solved.clear();
+    const std::atomic<bool> never{false};
+    engine::HashTable table(16), ordering(8);
+    for (const training::LabelledPosition& labelled : data) {
+      const int empties = labelled.position.EmptyCount();
+      if (empties < 20 || empties > 24 || solved.size() >= count) continue;
+      engine::SearchControl control(never, engine::Clock::time_point::max(), UINT64_MAX);
+      engine::EndgameSolver solver(table, ordering, control);
+      solved.push_back(training::LabelledPosition{labelled.position,
+                                                  solver.SolveRoot(labelled.position, false, -1).score});
+    }
+    std::remove(exactPath.c_str());
+    training::WritePositions(exactPath, solved);
+  }
   std::vector<engine::Position> positions;
   std::vector<int> exact;
-  const std::atomic<bool> never{false};
-  engine::HashTable table(16), ordering(8);
-  for (const training::LabelledPosition& labelled : data) {
-    const int empties = labelled.position.EmptyCount();
-    if (empties < 20 || empties > 24 || positions.size() >= count) continue;
-    engine::SearchControl control(never, engine::Clock::time_point::max(), UINT64_MAX);
-    engine::EndgameSolver solver(table, ordering, control);
+  for (const training::LabelledPosition& labelled : solved) {
     positions.push_back(labelled.position);
-    exact.push_back(solver.SolveRoot(labelled.position, false, -1).score);
+    exact.push_back(labelled.score);
   }
   std::printf("%zu positions of 20 to 24 empty cells, solved exactly\n", positions.size());
   bench::Measure("hand-set", &engine::Evaluate, positions, exact, depth);
