@@ -14,8 +14,8 @@ constexpr LevelSettings kSettings[] = {
     // hard: seven moves ahead, the last 14 exact, 16 for win, loss or draw.
     {7, 14, 16, 0, 0, milliseconds(2000), milliseconds(4000), milliseconds(1000), 8, Evaluation::HandSet},
     // expert: as deep as about half a second allows, the last 20 exact, 22 for win, loss or draw when
-    // that takes less than a second (else the midgame search's move).
-    {60, 20, 22, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1000), 16, Evaluation::HandSet},
+    // that takes less than a second (else the midgame search's move); the learned evaluation.
+    {60, 20, 22, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1000), 16, Evaluation::Learned},
 };
 
 }  // namespace
