@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/learned_evaluation.h"
 #include "engine/stability.h"
 
 namespace tavolen::engine {
@@ -83,6 +84,10 @@ int Evaluate(const Position& position) {
   score += Weighed(kDiscs, discs, Count(own) - Count(other));
   score += Weighed(kParity, discs, (64 - discs) % 2 == 1 ? 1 : -1);
   return std::clamp(score, -kEvaluationLimit, kEvaluationLimit);
+}
+
+Evaluator EvaluatorOf(Evaluation evaluation) {
+  return evaluation == Evaluation::Learned ? &EvaluateLearned : &Evaluate;
 }
 
 }  // namespace tavolen::engine

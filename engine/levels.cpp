@@ -8,15 +8,16 @@ using std::chrono::milliseconds;
 
 constexpr LevelSettings kSettings[] = {
     // easy: two moves ahead, a random move one time in four, the last 6 cells exact.
-    {2, 6, 6, 25, 300, milliseconds(1000), milliseconds(3000), milliseconds(1000), 1},
+    {2, 6, 6, 25, 300, milliseconds(1000), milliseconds(3000), milliseconds(1000), 1, Evaluation::HandSet},
     // medium: four moves ahead, the last 10 cells exact, 12 for win, loss or draw.
-    {4, 10, 12, 0, 0, milliseconds(1000), milliseconds(3000), milliseconds(1000), 2},
+    {4, 10, 12, 0, 0, milliseconds(1000), milliseconds(3000), milliseconds(1000), 2, Evaluation::HandSet},
     // hard: seven moves ahead, the last 14 exact, 16 for win, loss or draw.
-    {7, 14, 16, 0, 0, milliseconds(2000), milliseconds(4000), milliseconds(1000), 8},
+    {7, 14, 16, 0, 0, milliseconds(2000), milliseconds(4000), milliseconds(1000), 8, Evaluation::HandSet},
     // expert: as deep as about half a second allows, the last 20 exact, 22 for win, loss or draw when
     // that takes less than one and a half seconds (else the midgame search's move), and as long again for
-    // the exact solve of a position found lost. Its two threads finish most of these solves in time.
-    {60, 20, 22, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1500), 16},
+    // the exact solve of a position found lost. Its two threads finish most of these solves in time. It
+    // scores positions with the learned evaluation.
+    {60, 20, 22, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1500), 16, Evaluation::Learned},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ struct LevelSettings {
   std::chrono::milliseconds limit;   // the search ends here whatever it has found (the safety budget)
   std::chrono::milliseconds winLossDrawBudget;  // a win, loss or draw solve that takes longer is given up
   std::size_t tableMegabytes;                   // each of the two transposition tables
+  Evaluation evaluation;                        // how the search scores the positions where it stops
 };
 
 // Result: the settings of a level.

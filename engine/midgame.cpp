@@ -1,7 +1,5 @@
 #include "engine/midgame.h"
 
-#include "engine/evaluation.h"
-
 namespace tavolen::engine {
 
 int TerminalScore(int discDifference) {
@@ -35,7 +33,7 @@ int MidgameSearch::SearchRoot(MoveList* list, int depth, int alpha, int beta) {
 
 int MidgameSearch::Search(const Position& position, int depth, int alpha, int beta) {
   if (control_.CountNodeAndCheck()) return 0;
-  if (depth <= 0) return Evaluate(position);
+  if (depth <= 0) return evaluate_(position);
   const Bits moves = LegalMoves(position.mover, position.opponent);
   if (moves == 0) return SearchNoMoves(position, depth, alpha, beta);
   return SearchMoves(position, moves, depth, alpha, beta);

@@ -2,6 +2,7 @@
 // table's move tried first and the rest ordered by mobility, scores from the static evaluation.
 #pragma once
 
+#include "engine/evaluation.h"
 #include "engine/hash_table.h"
 #include "engine/move_list.h"
 #include "engine/search_control.h"
@@ -17,7 +18,9 @@ int TerminalScore(int discDifference);
 
 class MidgameSearch {
  public:
-  MidgameSearch(HashTable& table, SearchControl& control) : table_(table), control_(control) {}
+  // evaluate scores the positions where the search stops.
+  MidgameSearch(HashTable& table, SearchControl& control, Evaluator evaluate = &Evaluate)
+      : table_(table), control_(control), evaluate_(evaluate) {}
 
   // Searches every root move of list (ordered, best guess first) to depth; reorders the list best-first
   // as far as the search tells. Result: the best move's score; meaningless once the control has aborted.
@@ -32,6 +35,7 @@ class MidgameSearch {
 
   HashTable& table_;
   SearchControl& control_;
+  Evaluator evaluate_;
 };
 
 }  // namespace tavolen::engine

@@ -29,8 +29,8 @@ constexpr const char* kLevelNames[] = {"easy", "medium", "hard", "expert"};
 // Deepens the midgame search one move at a time from depth first up to depth, while time is left before
 // target; the list ends ordered best-first by the deepest search that finished.
 void Deepen(const Position& position, MoveList* list, int first, int depth, Clock::time_point target,
-            HashTable& table, SearchControl& control) {
-  MidgameSearch search(table, control);
+            HashTable& table, SearchControl& control, Evaluator evaluate) {
+  MidgameSearch search(table, control, evaluate);
   const int empties = position.EmptyCount();
   for (int d = first; d <= depth; ++d) {
     search.SearchRoot(list, d, -kInfinity, kInfinity);
@@ -45,14 +45,15 @@ class DeepeningHelpers {
  public:
   // nodes: where the helpers' node counts are added when they end.
   DeepeningHelpers(int count, const Position& position, const MoveList& list, int depth, HashTable& table,
-                   const std::atomic<bool>& stop, Clock::time_point deadline, std::uint64_t* nodes)
+                   const std::atomic<bool>& stop, Clock::time_point deadline, Evaluator evaluate,
+                   std::uint64_t* nodes)
       : counts_(static_cast<std::size_t>(count)), nodes_(nodes) {
     for (int i = 0; i < count; ++i) {
       helpers_.emplace_back([=, this, &table, &stop] {
         SearchControl control(stop, deadline, UINT64_MAX);
         control.Within(&done_);
         MoveList own = list;
-        Deepen(position, &own, 2, depth, Clock::time_point::max(), table, control);
+        Deepen(position, &own, 2, depth, Clock::time_point::max(), table, control, evaluate);
         counts_[static_cast<std::size_t>(i)] = control.Nodes();
       });
     }
@@ -74,8 +75,8 @@ class DeepeningHelpers {
 
 // Result: the cell of the move whose shallow search score plus a random spread is highest (easy).
 int NoisyChoice(MoveList* list, int depth, int noise, Random& random, HashTable& table,
-                SearchControl& control) {
-  MidgameSearch search(table, control);
+                SearchControl& control, Evaluator evaluate) {
+  MidgameSearch search(table, control, evaluate);
   int best = list->move[0].cell;
   int bestScore = -kInfinity * 2;
   for (int i = 0; i < list->count; ++i) {
@@ -122,9 +123,13 @@ const char* NameOfLevel(Level level) {
 }
 
 Player::Player(Level level, std::uint64_t seed, int threads)
+    : Player(level, seed, SettingsOf(level).evaluation, threads) {}
+
+Player::Player(Level level, std::uint64_t seed, Evaluation evaluation, int threads)
     : level_(level),
       seed_(seed),
       threads_(level == Level::Expert && threads > 1 ? threads : 1),
+      evaluation_(evaluation),
       tables_(std::make_unique<Tables>(level, seed)) {}
 
 Player::~Player() = default;
@@ -156,16 +161,17 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
     if (tables.random.Below(100) < settings.mistakePercent) {
       return MoveFromCell(list.move[tables.random.Below(list.count)].cell);
     }
-    return MoveFromCell(
-        NoisyChoice(&list, settings.depth, settings.noise, tables.random, tables.midgame, control));
+    return MoveFromCell(NoisyChoice(&list, settings.depth, settings.noise, tables.random, tables.midgame,
+                                    control, EvaluatorOf(evaluation_)));
   }
   const bool solving = empties <= settings.winLossDrawEmpties;
   const int depth = solving ? (settings.depth < 8 ? settings.depth : 8) : settings.depth;
   tables.midgame.NextSearch();
   {
     const DeepeningHelpers helpers(threads_ - 1, position, list, depth, tables.midgame, stop,
-                                   start + settings.limit, &otherNodes);
-    Deepen(position, &list, 1, depth, start + settings.target, tables.midgame, control);
+                                   start + settings.limit, EvaluatorOf(evaluation_), &otherNodes);
+    Deepen(position, &list, 1, depth, start + settings.target, tables.midgame, control,
+           EvaluatorOf(evaluation_));
   }
   const int guess = list.move[0].cell;
   if (!solving || control.Aborted()) return MoveFromCell(guess);

@@ -12,6 +12,10 @@ namespace tavolen::engine {
 
 enum class Level { Easy, Medium, Hard, Expert };
 
+// How the search scores the positions where it stops: the hand-set weights of a few features, or the
+// pattern weights learned from the engine's self-play.
+enum class Evaluation { HandSet, Learned };
+
 // Result: 1 and *level set when name is "easy", "medium", "hard" or "expert", else 0.
 int LevelFromName(std::string_view name, Level* level);
 // Result: the level's name as LevelFromName reads it.
@@ -33,6 +37,8 @@ class Player {
  public:
   // seed drives the level's deliberate mistakes (easy), so that a seed replays the same game.
   Player(Level level, std::uint64_t seed, int threads = 1);
+  // The same with the evaluation given in place of the level's own.
+  Player(Level level, std::uint64_t seed, Evaluation evaluation, int threads = 1);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -50,6 +56,7 @@ class Player {
   Level level_;
   std::uint64_t seed_;
   int threads_;
+  Evaluation evaluation_;
   std::unique_ptr<Tables> tables_;
 };
 
