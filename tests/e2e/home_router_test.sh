@@ -123,7 +123,7 @@ uuid=6b1f4b6e-3c7a-4f57-9a8e-0b2f3d6c1a01
 allow 1024-65535 10.77.0.0/24 1024-65535
 deny 0-65535 0.0.0.0/0 0-65535
 CONF
-  ip netns exec "$ROUTER_NS" miniupnpd -f "$WORK/miniupnpd.conf" -d >"$log" 2>&1 &
+  ip netns exec "$ROUTER_NS" miniupnpd -f "$WORK/miniupnpd.conf" -P "$WORK/miniupnpd.pid" -d >"$log" 2>&1 &
   MINIUPNPD_PID=$!
   ROUTER_PIDS+=("$MINIUPNPD_PID")
   for _ in $(seq 100); do

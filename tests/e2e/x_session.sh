@@ -5,11 +5,17 @@
 # exports DISPLAY and sets XVFB_PID. SCREEN_SIZE sets the screen's size (1024x768 by default).
 # Result: 0, or 1 when no display could be had.
 launch_xvfb() {
-  local first=$1 log=$2 display
+  local first=$1 log=$2 display lock
   shift 2
+  # Runs side by side (two test runs, a test and a benchmark) choose their displays one at a time, or both
+  # could take the same free display before either server holds it. The lock file, made open to all, is
+  # only read: a file another user made serves as well.
+  (umask 000 && : >>/tmp/tavolen-xvfb.lock) 2>/dev/null || true
+  exec {lock}</tmp/tavolen-xvfb.lock
+  flock "$lock"
   for display in $(seq "$first" $((first + 100))); do
     [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
-    Xvfb ":$display" -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp "$@" >"$log" 2>&1 &
+    Xvfb ":$display" -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp "$@" >"$log" 2>&1 {lock}<&- &
     XVFB_PID=$!
     for _ in $(seq 50); do
       [[ -e /tmp/.X11-unix/X$display ]] && break
@@ -20,12 +26,16 @@ launch_xvfb() {
     if DISPLAY=":$display" xset q >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null; then
       export DISPLAY=":$display"
       xset r off
+      flock -u "$lock"
+      exec {lock}<&-
       return 0
     fi
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   done
   XVFB_PID=""
+  flock -u "$lock"
+  exec {lock}<&-
   return 1
 }
 
