@@ -47,7 +47,8 @@ std::size_t BuiltInWeightsSize() {
 }
 
 int LearnedWeight(int stage, int entry) {
-  return WeightAt(CheckedWeights() + 2 * std::size_t{weights::kEntriesPerStage} * stage, entry);
+  return WeightAt(
+      CheckedWeights() + 2 * std::size_t{weights::kEntriesPerStage} * static_cast<std::size_t>(stage), entry);
 }
 
 int EvaluateLearned(const Position& position) {
@@ -57,7 +58,8 @@ int EvaluateLearned(const Position& position) {
 int EvaluateWith(const Position& position, const unsigned char* stages) {
   const Bits empty = position.Empty();
   const int discs = 64 - Count(empty);
-  const unsigned char* stage = stages + 2 * std::size_t{weights::kEntriesPerStage} * weights::StageOf(discs);
+  const unsigned char* stage =
+      stages + 2 * std::size_t{weights::kEntriesPerStage} * static_cast<std::size_t>(weights::StageOf(discs));
   int score = 0;
   for (const patterns::Instance& instance : patterns::kInstances) {
     score += WeightAt(stage, patterns::TableStart(instance.family) + patterns::IndexOf(instance, position));

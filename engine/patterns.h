@@ -73,12 +73,13 @@ constexpr std::array<Instance, kInstanceCount> MakeInstances() {
     for (int symmetry = 0; symmetry < 8; ++symmetry) {
       bool seen = false;
       for (int i = first; i < count; ++i) {
+        const Instance& other = instances[static_cast<std::size_t>(i)];
         Bits set = 0;
-        for (int k = 0; k < instances[i].cellCount; ++k) set |= Bits{1} << instances[i].cells[k];
+        for (int k = 0; k < other.cellCount; ++k) set |= Bits{1} << other.cells[static_cast<std::size_t>(k)];
         seen = seen || set == CellsUnder(kFamilies[f], symmetry);
       }
       if (seen) continue;
-      Instance& instance = instances[count++];
+      Instance& instance = instances[static_cast<std::size_t>(count++)];
       instance.family = f;
       instance.cellCount = kFamilies[f].cellCount;
       for (int k = 0; k < instance.cellCount; ++k)

@@ -45,6 +45,15 @@ int NetWorkRecvFrame(int handle, void* buffer, int size) {
   return moved;
 }
 
+// The watch over waiting clients is linked in with the match's state; no connection ever comes here.
+int NextAcceptedNetWork() {
+  return -1;
+}
+void CloseNetWork(int) {}
+int NetWorkLost(int) {
+  return 0;
+}
+
 }  // namespace tavolen::platform
 
 namespace {
