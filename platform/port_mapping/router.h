@@ -1,5 +1,5 @@
 // The two ways of asking a home router to forward a port: UPnP IGD and NAT-PMP, each through Debian's
-// client library. Both run on the port-mapping helper's thread only; every call is bounded by a few
+// client library (the Windows build has UPnP only). Both run on the port-mapping helper's thread only; every call is bounded by a few
 // seconds (the libraries' own timeouts, and ours where a library lets the caller wait).
 #pragma once
 
@@ -58,6 +58,7 @@ class UpnpRouter {
   const Reporter& reporter_;
   struct Igd;
   std::unique_ptr<Igd> igd_;  // the device found and what was made on it
+  bool winsockStarted_ = false;  // Windows only
 };
 
 class NatPmpRouter {

@@ -1,4 +1,7 @@
 // UPnP IGD through libminiupnpc: SSDP discovery on the LAN, the device's description, then SOAP calls.
+#ifdef _WIN32
+#include <winsock2.h>
+#endif
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>
 #include <miniupnpc/upnperrors.h>
@@ -51,9 +54,20 @@ struct UpnpRouter::Igd {
   }
 };
 
-UpnpRouter::UpnpRouter(const Reporter& reporter) : reporter_(reporter) {}
+UpnpRouter::UpnpRouter(const Reporter& reporter) : reporter_(reporter) {
+#ifdef _WIN32
+  // The library's sockets need Winsock started on this thread's process; the count keeps it balanced.
+  WSADATA data;
+  winsockStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+#endif
+}
 
-UpnpRouter::~UpnpRouter() = default;
+UpnpRouter::~UpnpRouter() {
+  igd_.reset();
+#ifdef _WIN32
+  if (winsockStarted_) WSACleanup();
+#endif
+}
 
 bool UpnpRouter::Discover() {
   int error = 0;
