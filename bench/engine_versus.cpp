@@ -1,12 +1,15 @@
 // The engine's expert with a chosen evaluation against another build's tavolen-engine, spoken to through
 // the Go Text Protocol: OPENINGS openings of six random moves, each played with both colours, both sides
-// at their expert settings. Prints each game and the points of this build's side (a win 1, a draw 1/2).
-//   engine_versus PROGRAM [OPENINGS [EVALUATION [FIRST]]]   EVALUATION: learned (default) or handset;
-//                                                            FIRST: the first opening's number (1)
+// at their expert settings on the same number of threads. Prints each game and the points of this
+// build's side (a win 1, a draw 1/2).
+//   engine_versus PROGRAM [OPENINGS [EVALUATION [FIRST [THREADS]]]]
+//     EVALUATION: learned (default) or handset; FIRST: the first opening's number (1); THREADS: each
+//     side's threads (1)
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +28,8 @@ using engine::Position;
 // The other program, its standard input and output as pipes.
 class GtpProgram {
  public:
-  explicit GtpProgram(const char* path) {
+  GtpProgram(const char* path, int threads) {
+    const std::string threadsText = std::to_string(threads);
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) std::exit(1);
     pid_ = fork();
@@ -34,7 +38,7 @@ class GtpProgram {
       dup2(fromChild[1], 1);
       close(toChild[1]);
       close(fromChild[0]);
-      execl(path, path, "--level", "expert", static_cast<char*>(nullptr));
+      execl(path, path, "--level", "expert", "--threads", threadsText.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(toChild[0]);
@@ -76,11 +80,23 @@ const char* ColourName(int mover) {
   return mover == 1 ? "b" : "w";
 }
 
+// The time each side has thought and the moves it has chosen.
+struct Thinking {
+  double seconds[2] = {};  // [0] this build's side, [1] the other program's
+  int moves[2] = {};
+};
+
+// Result: the seconds since start.
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Result: the final disc difference for Black of a game from a six-move opening of seed, this build's
-// expert playing Black when oursBlack.
-int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t seed, bool oursBlack) {
-  GtpProgram other(program);
-  engine::Player ours(engine::Level::Expert, seed, evaluation);
+// expert playing Black when oursBlack; each side's thinking added to *thinking.
+int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t seed, bool oursBlack,
+             int threads, Thinking* thinking) {
+  GtpProgram other(program, threads);
+  engine::Player ours(engine::Level::Expert, seed, evaluation, threads);
   const std::atomic<bool> never{false};
   other.Ask("clear_board");
   engine::Random random(seed * 7919);
@@ -95,10 +111,16 @@ int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t s
       cell = engine::LowestCell(left);
       other.Ask(std::string("play ") + ColourName(mover) + " " + engine::cli::CellName(cell));
     } else if ((mover == 1) == oursBlack) {
+      const auto start = std::chrono::steady_clock::now();
       cell = engine::CellFromMove(ours.Choose(engine::CellsFromPosition(position, mover), mover, never));
+      thinking->seconds[0] += SecondsSince(start);
+      ++thinking->moves[0];
       other.Ask(std::string("play ") + ColourName(mover) + " " + engine::cli::CellName(cell));
     } else {
+      const auto start = std::chrono::steady_clock::now();
       const std::string answer = other.Ask(std::string("genmove ") + ColourName(mover));
+      thinking->seconds[1] += SecondsSince(start);
+      ++thinking->moves[1];
       if (!engine::cli::ParseCell(answer, &cell)) cell = -1;
     }
     passes = cell < 0 ? passes + 1 : 0;
@@ -115,20 +137,22 @@ int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t s
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: engine_versus PROGRAM [OPENINGS [learned|handset [FIRST]]]\n");
+    std::fprintf(stderr, "usage: engine_versus PROGRAM [OPENINGS [learned|handset [FIRST [THREADS]]]]\n");
     return 2;
   }
   const int openings = argc > 2 ? std::atoi(argv[2]) : 50;
   const bool handSet = argc > 3 && std::string_view(argv[3]) == "handset";
   const int first = argc > 4 ? std::atoi(argv[4]) : 1;
+  const int threads = argc > 5 ? std::atoi(argv[5]) : 1;
   const auto evaluation =
       handSet ? tavolen::engine::Evaluation::HandSet : tavolen::engine::Evaluation::Learned;
+  tavolen::bench::Thinking thinking;
   double points = 0;
   int wins = 0, losses = 0, draws = 0;
   for (int opening = first; opening < first + openings; ++opening) {
     for (const bool oursBlack : {true, false}) {
-      const int black =
-          tavolen::bench::PlayGame(argv[1], evaluation, static_cast<std::uint64_t>(opening), oursBlack);
+      const int black = tavolen::bench::PlayGame(argv[1], evaluation, static_cast<std::uint64_t>(opening),
+                                                 oursBlack, threads, &thinking);
       const int ours = oursBlack ? black : -black;
       wins += ours > 0;
       losses += ours < 0;
@@ -142,5 +166,7 @@ int main(int argc, char** argv) {
   std::printf("%s expert against %s: won %d, lost %d, drawn %d: %.1f points of %d (%.1f%%)\n",
               handSet ? "hand-set" : "learned", argv[1], wins, losses, draws, points, wins + losses + draws,
               100.0 * points / (wins + losses + draws));
+  std::printf("time per move on %d thread(s): ours %.3f s, theirs %.3f s\n", threads,
+              thinking.seconds[0] / thinking.moves[0], thinking.seconds[1] / thinking.moves[1]);
   return 0;
 }

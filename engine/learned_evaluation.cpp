@@ -1,11 +1,13 @@
 #include "engine/learned_evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/evaluation.h"
+#include "engine/pattern_pieces.h"
 #include "engine/weights_format.h"
 
 // The weights file as the assembler embeds it (embedded_weights.cpp).
@@ -28,6 +30,16 @@ const unsigned char* CheckedWeights() {
   }();
   return entries;
 }
+
+// Where each instance's table starts among a stage's weights.
+constexpr std::array<int, patterns::kInstanceCount> MakeTableStarts() {
+  std::array<int, patterns::kInstanceCount> starts{};
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    starts[i] = patterns::TableStart(patterns::kInstances[i].family);
+  return starts;
+}
+
+constexpr std::array<int, patterns::kInstanceCount> kTableStarts = MakeTableStarts();
 
 // Result: entry `entry` of a stage's weights that start at `stage`.
 int WeightAt(const unsigned char* stage, int entry) {
@@ -60,10 +72,10 @@ int EvaluateWith(const Position& position, const unsigned char* stages) {
   const int discs = 64 - Count(empty);
   const unsigned char* stage =
       stages + 2 * std::size_t{weights::kEntriesPerStage} * static_cast<std::size_t>(weights::StageOf(discs));
+  int indices[patterns::kInstanceCount];
+  patterns::ReadIndices(position, indices);
   int score = 0;
-  for (const patterns::Instance& instance : patterns::kInstances) {
-    score += WeightAt(stage, patterns::TableStart(instance.family) + patterns::IndexOf(instance, position));
-  }
+  for (int i = 0; i < patterns::kInstanceCount; ++i) score += WeightAt(stage, kTableStarts[i] + indices[i]);
   const int own =
       std::min(Count(LegalMoves(position.mover, position.opponent)), weights::kMobilityEntries - 1);
   const int other =

@@ -20,6 +20,7 @@ struct LevelSettings {
   std::chrono::milliseconds winLossDrawBudget;  // a win, loss or draw solve that takes longer is given up
   std::size_t tableMegabytes;                   // each of the two transposition tables
   Evaluation evaluation;                        // how the search scores the positions where it stops
+  bool selective;                               // the midgame search cuts what a shallow search rules out
 };
 
 // Result: the settings of a level.

@@ -1,5 +1,9 @@
 #include "engine/midgame.h"
 
+#include <cmath>
+
+#include "engine/selective_cuts.h"
+
 namespace tavolen::engine {
 
 int TerminalScore(int discDifference) {
@@ -55,6 +59,8 @@ int MidgameSearch::SearchMoves(const Position& position, Bits moves, int depth, 
       if (entry.lower == entry.upper) return entry.lower;
     }
   }
+  if (int cut; selective_ && depth >= kFirstCutDepth && CutsOff(position, depth, alpha, beta, &cut))
+    return cut;
   MoveList list;
   ListMoves(position, moves, &list);
   if (depth >= 2) {
@@ -85,6 +91,26 @@ int MidgameSearch::SearchMoves(const Position& position, Bits moves, int depth, 
   const int upper = best < beta ? best : kInfinity;
   table_.Store(position, depth, lower, upper, bestMove);
   return best;
+}
+
+bool MidgameSearch::CutsOff(const Position& position, int depth, int alpha, int beta, int* score) {
+  const CutModel model = CutModelOf(depth, position.EmptyCount());
+  const double margin = kCutConfidence * model.spread;
+  if (beta < kEvaluationLimit) {
+    const int bound = static_cast<int>(std::ceil((beta + margin - model.offset) / model.slope));
+    if (bound < kEvaluationLimit && Search(position, model.shallowDepth, bound - 1, bound) >= bound) {
+      *score = beta;
+      return true;
+    }
+  }
+  if (alpha > -kEvaluationLimit) {
+    const int bound = static_cast<int>(std::floor((alpha - margin - model.offset) / model.slope));
+    if (bound > -kEvaluationLimit && Search(position, model.shallowDepth, bound, bound + 1) <= bound) {
+      *score = alpha;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tavolen::engine

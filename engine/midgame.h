@@ -1,5 +1,7 @@
 // The search before the endgame: negamax alpha-beta with a principal-variation window, the transposition
-// table's move tried first and the rest ordered by mobility, scores from the static evaluation.
+// table's move tried first and the rest ordered by mobility, scores from the static evaluation. A
+// selective search also cuts a node where a shallow search predicts, with enough confidence, a score
+// beyond the window (selective_cuts.h); its scores are then no longer exact bounds, so no solve uses it.
 #pragma once
 
 #include "engine/evaluation.h"
@@ -18,9 +20,10 @@ int TerminalScore(int discDifference);
 
 class MidgameSearch {
  public:
-  // evaluate scores the positions where the search stops.
-  MidgameSearch(HashTable& table, SearchControl& control, Evaluator evaluate = &Evaluate)
-      : table_(table), control_(control), evaluate_(evaluate) {}
+  // evaluate scores the positions where the search stops; selective makes the search cut as above.
+  MidgameSearch(HashTable& table, SearchControl& control, Evaluator evaluate = &Evaluate,
+                bool selective = false)
+      : table_(table), control_(control), evaluate_(evaluate), selective_(selective) {}
 
   // Searches every root move of list (ordered, best guess first) to depth; reorders the list best-first
   // as far as the search tells. Result: the best move's score; meaningless once the control has aborted.
@@ -32,10 +35,14 @@ class MidgameSearch {
  private:
   int SearchMoves(const Position& position, Bits moves, int depth, int alpha, int beta);
   int SearchNoMoves(const Position& position, int depth, int alpha, int beta);
+  // Result: true and *score set to the bound passed when a shallow search predicts the score of position
+  // searched to depth beyond (alpha, beta).
+  bool CutsOff(const Position& position, int depth, int alpha, int beta, int* score);
 
   HashTable& table_;
   SearchControl& control_;
   Evaluator evaluate_;
+  bool selective_;
 };
 
 }  // namespace tavolen::engine

@@ -26,11 +26,17 @@ namespace {
 
 constexpr const char* kLevelNames[] = {"easy", "medium", "hard", "expert"};
 
+// How a level's midgame search scores positions and whether it is selective.
+struct SearchStyle {
+  Evaluator evaluate;
+  bool selective;
+};
+
 // Deepens the midgame search one move at a time from depth first up to depth, while time is left before
 // target; the list ends ordered best-first by the deepest search that finished.
 void Deepen(const Position& position, MoveList* list, int first, int depth, Clock::time_point target,
-            HashTable& table, SearchControl& control, Evaluator evaluate) {
-  MidgameSearch search(table, control, evaluate);
+            HashTable& table, SearchControl& control, SearchStyle style) {
+  MidgameSearch search(table, control, style.evaluate, style.selective);
   const int empties = position.EmptyCount();
   for (int d = first; d <= depth; ++d) {
     search.SearchRoot(list, d, -kInfinity, kInfinity);
@@ -45,7 +51,7 @@ class DeepeningHelpers {
  public:
   // nodes: where the helpers' node counts are added when they end.
   DeepeningHelpers(int count, const Position& position, const MoveList& list, int depth, HashTable& table,
-                   const std::atomic<bool>& stop, Clock::time_point deadline, Evaluator evaluate,
+                   const std::atomic<bool>& stop, Clock::time_point deadline, SearchStyle style,
                    std::uint64_t* nodes)
       : counts_(static_cast<std::size_t>(count)), nodes_(nodes) {
     for (int i = 0; i < count; ++i) {
@@ -53,7 +59,7 @@ class DeepeningHelpers {
         SearchControl control(stop, deadline, UINT64_MAX);
         control.Within(&done_);
         MoveList own = list;
-        Deepen(position, &own, 2, depth, Clock::time_point::max(), table, control, evaluate);
+        Deepen(position, &own, 2, depth, Clock::time_point::max(), table, control, style);
         counts_[static_cast<std::size_t>(i)] = control.Nodes();
       });
     }
@@ -168,10 +174,10 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
   const int depth = solving ? (settings.depth < 8 ? settings.depth : 8) : settings.depth;
   tables.midgame.NextSearch();
   {
+    const SearchStyle style{EvaluatorOf(evaluation_), settings.selective};
     const DeepeningHelpers helpers(threads_ - 1, position, list, depth, tables.midgame, stop,
-                                   start + settings.limit, EvaluatorOf(evaluation_), &otherNodes);
-    Deepen(position, &list, 1, depth, start + settings.target, tables.midgame, control,
-           EvaluatorOf(evaluation_));
+                                   start + settings.limit, style, &otherNodes);
+    Deepen(position, &list, 1, depth, start + settings.target, tables.midgame, control, style);
   }
   const int guess = list.move[0].cell;
   if (!solving || control.Aborted()) return MoveFromCell(guess);

@@ -1,6 +1,7 @@
 // The learned evaluation against a plain reference written here from the patterns' cell names, sharing
-// no code with the engine's pattern tables: the same score on random positions, the same score for every
-// mirror image of a position; and the weights file's check.
+// no code with the engine's pattern tables: the same score on random positions and all their mirror
+// images, the same score for every mirror image of a position; the pattern indices read by pieces against
+// the same read cell by cell; and the weights file's check.
 #include "engine/learned_evaluation.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "engine/evaluation.h"
+#include "engine/pattern_pieces.h"
+#include "engine/patterns.h"
 #include "engine/weights_format.h"
 #include "tests/engine/random_positions.h"
 
@@ -153,8 +156,51 @@ Position MirroredPosition(const Position& position, int symmetry) {
 TEST(LearnedEvaluation, EqualsThePlainReference) {
   for (const int empties : {58, 45, 30, 16, 3}) {
     for (const Position& position : testing::RandomPositions(40, empties, 26 + empties)) {
-      EXPECT_EQ(EvaluateLearned(position), PlainEvaluation(position))
-          << std::hex << position.mover << " " << position.opponent;
+      for (int symmetry = 0; symmetry < 8; ++symmetry) {
+        const Position mirrored = MirroredPosition(position, symmetry);
+        EXPECT_EQ(EvaluateLearned(mirrored), PlainEvaluation(mirrored))
+            << std::hex << mirrored.mover << " " << mirrored.opponent;
+      }
+    }
+  }
+}
+
+// Result: whether the pieces read every instance's index of position as IndexOf does cell by cell.
+::testing::AssertionResult IndicesAsCellByCell(const Position& position) {
+  int indices[patterns::kInstanceCount];
+  patterns::ReadIndices(position, indices);
+  for (int i = 0; i < patterns::kInstanceCount; ++i) {
+    const int plain = patterns::IndexOf(patterns::kInstances[static_cast<std::size_t>(i)], position);
+    if (indices[i] != plain) {
+      return ::testing::AssertionFailure()
+             << "instance " << i << ": " << indices[i] << " for " << plain << " in " << std::hex
+             << position.mover << " " << position.opponent;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(PatternPieces, ReadTheIndicesOfRandomGamesAsCellByCell) {
+  for (const Position& position : testing::PositionsOfRandomGames(40, 11)) {
+    for (int symmetry = 0; symmetry < 8; ++symmetry)
+      ASSERT_TRUE(IndicesAsCellByCell(MirroredPosition(position, symmetry)));
+  }
+}
+
+TEST(PatternPieces, ReadEveryByteOfEveryPieceAsCellByCell) {
+  // The piece's cells in the byte's columns are the mover's, its others the opponent's: every entry of
+  // every table is read, once for each side.
+  for (const patterns::Piece& piece : patterns::kPieces) {
+    for (int byte = 0; byte < 256; ++byte) {
+      Bits mover = 0;
+      for (Bits cells = piece.mask; cells != 0; cells &= cells - 1) {
+        if (byte >> (LowestCell(cells) % 8) & 1) mover |= cells & -cells;
+      }
+      Position position{mover, piece.mask & ~mover};
+      if (piece.swapped)
+        position = {patterns::Transposed(position.mover), patterns::Transposed(position.opponent)};
+      ASSERT_TRUE(IndicesAsCellByCell(position))
+          << "piece of instance " << piece.instance << ", byte " << byte;
     }
   }
 }
