@@ -21,9 +21,11 @@ launch_xvfb() {
       [[ -e /tmp/.X11-unix/X$display ]] && break
       sleep 0.1
     done
-    # Our own server must answer: one started meanwhile by another run holds the display's lock, and ours
-    # then ends at once while its socket answers.
-    if DISPLAY=":$display" xset q >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null; then
+    # Our own server must answer: one started meanwhile by another run, or one still ending (its files
+    # gone, its abstract socket not yet), keeps ours from the display, and ours then ends at once while
+    # the other answers. The display's lock file names the server that holds it.
+    if DISPLAY=":$display" xset q >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null &&
+      [[ "$(tr -d ' ' <"/tmp/.X$display-lock" 2>/dev/null)" == "$XVFB_PID" ]]; then
       export DISPLAY=":$display"
       xset r off
       flock -u "$lock"
