@@ -75,7 +75,7 @@ int EvaluateWith(const Position& position, const unsigned char* stages) {
   int indices[patterns::kInstanceCount];
   patterns::ReadIndices(position, indices);
   int score = 0;
-  for (int i = 0; i < patterns::kInstanceCount; ++i) score += WeightAt(stage, kTableStarts[i] + indices[i]);
+  for (std::size_t i = 0; i < std::size(indices); ++i) score += WeightAt(stage, kTableStarts[i] + indices[i]);
   const int own =
       std::min(Count(LegalMoves(position.mover, position.opponent)), weights::kMobilityEntries - 1);
   const int other =

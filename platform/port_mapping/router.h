@@ -58,7 +58,9 @@ class UpnpRouter {
   const Reporter& reporter_;
   struct Igd;
   std::unique_ptr<Igd> igd_;  // the device found and what was made on it
-  bool winsockStarted_ = false;  // Windows only
+#ifdef _WIN32
+  bool winsockStarted_ = false;  // the library's sockets need Winsock started
+#endif
 };
 
 class NatPmpRouter {
