@@ -67,13 +67,7 @@ start_display() {
 # Ends the running game (SIGTERM, then SIGKILL after 5 s) and waits for it.
 stop_game() {
   [[ -z "$game_pid" ]] && return 0
-  kill -TERM "$game_pid" 2>/dev/null || true
-  for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$game_pid" 2>/dev/null || true
-  wait "$game_pid" 2>/dev/null || true
+  end_process "$game_pid"
   game_pid=""
 }
 

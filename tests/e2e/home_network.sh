@@ -154,6 +154,22 @@ await_log() {
 log_time() { grep -m1 -- "$2" "$1/Log.txt" | sed 's/ms:.*//'; }
 
 
+# The six moves both tests play through the router, as "role column row", and the board they leave.
+readonly ROUTER_MOVES=("client 2 3" "server 2 2" "client 2 1" "server 4 2" "client 5 5" "server 2 4")
+readonly ROUTER_BOARD="..........D.......D.L.....DLL.....LDD........D.................."
+
+# Plays ROUTER_MOVES between the two copies (the test's use_client and use_server), both boards compared
+# after each under screenshots named $1-moveN; fails unless the board ends as ROUTER_BOARD.
+play_through_router() {
+  local index role column row board
+  for index in "${!ROUTER_MOVES[@]}"; do
+    read -r role column row <<<"${ROUTER_MOVES[$index]}"
+    play "$role" "$column" "$row"
+    board=$(same_boards "$1-move$((index + 1))")
+  done
+  [[ "$board" == "$ROUTER_BOARD" ]] || fail "after six moves through the router the board is $board"
+}
+
 # The Server of directory $1, whose window is WINDOW, has its port forwarded by UPnP and shows both
 # address lines below the role menu (screenshot in $WORK/wait.png); sets SHOWN_AFTER, the milliseconds
 # from choosing Server to the public address.

@@ -67,14 +67,7 @@ echo "from choosing Server to the public address: $SHOWN_AFTER ms"
 
 client_dir=$(make_game_dir upnp-client pictures)
 start_client "$NET_NS" "$client_dir" "$PUBLIC_IP"
-moves=("client 2 3" "server 2 2" "client 2 1" "server 4 2" "client 5 5" "server 2 4")
-for index in "${!moves[@]}"; do
-  read -r role column row <<<"${moves[$index]}"
-  play "$role" "$column" "$row"
-  board=$(same_boards "upnp-move$((index + 1))")
-done
-expected="..........D.......D.L.....DLL.....LDD........D.................."
-[[ "$board" == "$expected" ]] || fail "after six moves through the router the board is $board, expected $expected"
+play_through_router upnp
 quit_both
 grep -q "UPnP: forwarding of external port 50091 deleted: yes" "$server_dir/Log.txt" ||
   fail "the forwarding was not deleted: $(cat "$server_dir/Log.txt")"
@@ -136,7 +129,7 @@ question_box_shown "$WORK/silent_wait.png" && fail "the wait shows a question bo
 client_dir=$(make_game_dir silent-client pictures)
 start_client "$HOME_NS" "$client_dir" "$HOME_IP"
 for index in 0 1; do
-  read -r role column row <<<"${moves[$index]}"
+  read -r role column row <<<"${ROUTER_MOVES[$index]}"
   play "$role" "$column" "$row"
   same_boards "silent-move$((index + 1))" >/dev/null
 done

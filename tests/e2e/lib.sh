@@ -18,16 +18,8 @@ cleanup() {
   sleep 0.2
   for pid in "${GAME_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   for hook in "${CLEANUP_HOOKS[@]}"; do "$hook" || true; done
-  for pid in "${XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   # The next test may take the same display: the servers must be gone, their abstract sockets with them.
-  for pid in "${XVFB_PIDS[@]}"; do
-    for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  for pid in "${XVFB_PIDS[@]}"; do end_process "$pid"; done
   if [[ -n "${KEEP_E2E:-}" ]]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
 }
 trap cleanup EXIT

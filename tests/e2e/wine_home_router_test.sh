@@ -50,14 +50,7 @@ ensure_focus
 press Return
 press Up Return
 press Return # Cliant
-moves=("client 2 3" "server 2 2" "client 2 1" "server 4 2" "client 5 5" "server 2 4")
-for index in "${!moves[@]}"; do
-  read -r role column row <<<"${moves[$index]}"
-  play "$role" "$column" "$row"
-  board=$(same_boards "move$((index + 1))")
-done
-[[ "$board" == "..........D.......D.L.....DLL.....LDD........D.................." ]] ||
-  fail "after six moves through the router the board is $board"
+play_through_router windows
 
 use_client
 quit_game "$CLIENT_PID"

@@ -41,6 +41,17 @@ launch_xvfb() {
   return 1
 }
 
+# Ends a child process of this shell: TERM, up to 5 s for it to go, then KILL; reaps it.
+end_process() {
+  kill -TERM "$1" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 # Runs the command given until it succeeds, every 0.1 s, for at most AWAIT_SECONDS (30 by default).
 # Result: 0 once it succeeded, 1 when the time ran out. The tests wait with it for what the game shows or
 # writes, never for a fixed time: on a busy machine the game may take longer.
