@@ -104,7 +104,8 @@ void BenchEndgames(int threads) {
     engine::HashTable table(16);
     engine::HashTable orderingTable(8);
     const std::atomic<bool> never{false};
-    engine::SolverTeam team(table, orderingTable, never, engine::Clock::time_point::max(), threads);
+    engine::SolverTeam team(table, orderingTable, never, engine::Clock::time_point::max(), threads,
+                            engine::EvaluatorOf(engine::Evaluation::Learned));
     const auto start = std::chrono::steady_clock::now();
     const engine::Solution solution = team.SolveRoot(endgame.position, false, -1);
     const double seconds = Seconds(std::chrono::steady_clock::now() - start).count();

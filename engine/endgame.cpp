@@ -74,7 +74,7 @@ Solution EndgameSolver::SolveExact(MoveList* list, int empties, const Solution& 
 int EndgameSolver::EstimateScore(const MoveList& list, int empties, int lower, int upper) {
   // A copy, so that the root keeps the order the win, loss or draw solve gave it.
   MoveList ordered = list;
-  MidgameSearch search(orderingTable_, control_);
+  MidgameSearch search(orderingTable_, control_, ordering_);
   const int score =
       search.SearchRoot(&ordered, empties < kEstimateDepth ? empties : kEstimateDepth, -kInfinity, kInfinity);
   const int discs = DiscsOfSearchScore(score);

@@ -9,6 +9,7 @@
 
 #include <mutex>
 
+#include "engine/evaluation.h"
 #include "engine/hash_table.h"
 #include "engine/move_list.h"
 #include "engine/search_control.h"
@@ -24,9 +25,12 @@ struct Solution {
 
 class EndgameSolver {
  public:
-  // table keeps the solver's bounds; orderingTable the shallow searches' that order its moves.
-  EndgameSolver(HashTable& table, HashTable& orderingTable, SearchControl& control)
-      : table_(table), orderingTable_(orderingTable), control_(control) {}
+  // table keeps the solver's bounds; orderingTable the shallow searches' that order its moves and guess
+  // the score, which score their leaves by ordering (the evaluation of the midgame search that shares
+  // orderingTable, so that the table's entries mean the same to both).
+  EndgameSolver(HashTable& table, HashTable& orderingTable, SearchControl& control,
+                Evaluator ordering = &Evaluate)
+      : table_(table), orderingTable_(orderingTable), control_(control), ordering_(ordering) {}
 
   // Result: the exact score and a best move of position. winLossDrawOnly: only the sign of the score is
   // sought (the score is then -1, 0 or 1). preferred: a move tried first (-1: none).
@@ -84,6 +88,7 @@ class EndgameSolver {
   HashTable& table_;
   HashTable& orderingTable_;
   SearchControl& control_;
+  Evaluator ordering_;
   SplitPool* pool_ = nullptr;
 };
 

@@ -59,7 +59,7 @@ void EndgameSolver::OrderMoves(MoveList* list, int empties, int hashMove) {
 }
 
 void EndgameSolver::OrderBySearch(MoveList* list, int depth) {
-  MidgameSearch search(orderingTable_, control_);
+  MidgameSearch search(orderingTable_, control_, ordering_);
   for (int i = 0; i < list->count; ++i) {
     ScoredMove& move = list->move[i];
     const int score = -search.Search(move.child, depth - 1, -kInfinity, kInfinity);

@@ -186,7 +186,8 @@ Move Player::Choose(const Cells& cells, int mover, const std::atomic<bool>& stop
   // played loses the fewest discs (a draw found is exact already).
   const Clock::time_point limit = start + settings.limit;
   auto solve = [&](bool winLossDrawOnly, Clock::time_point deadline) {
-    SolverTeam team(tables.endgame, tables.midgame, stop, deadline < limit ? deadline : limit, threads_);
+    SolverTeam team(tables.endgame, tables.midgame, stop, deadline < limit ? deadline : limit, threads_,
+                    EvaluatorOf(evaluation_));
     const Solution solution = team.SolveRoot(position, winLossDrawOnly, guess);
     otherNodes += team.Nodes();
     return solution;

@@ -3,9 +3,9 @@
 namespace tavolen::engine {
 
 SolverTeam::SolverTeam(HashTable& table, HashTable& orderingTable, const std::atomic<bool>& stop,
-                       Clock::time_point deadline, int threads) {
+                       Clock::time_point deadline, int threads, Evaluator ordering) {
   for (int i = 0; i < (threads < 1 ? 1 : threads); ++i) {
-    members_.push_back(std::make_unique<Member>(table, orderingTable, stop, deadline));
+    members_.push_back(std::make_unique<Member>(table, orderingTable, stop, deadline, ordering));
     if (threads > 1) members_.back()->solver.JoinPool(&pool_);
   }
   for (std::size_t i = 1; i < members_.size(); ++i) {

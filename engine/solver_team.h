@@ -16,9 +16,9 @@ namespace tavolen::engine {
 class SolverTeam {
  public:
   // Starts threads - 1 helpers, which wait. Every thread ends its search once stop reads true or the
-  // deadline has passed.
+  // deadline has passed. ordering: as EndgameSolver's.
   SolverTeam(HashTable& table, HashTable& orderingTable, const std::atomic<bool>& stop,
-             Clock::time_point deadline, int threads);
+             Clock::time_point deadline, int threads, Evaluator ordering = &Evaluate);
   // Ends the helpers (they end at once: none searches between solves).
   ~SolverTeam();
   SolverTeam(const SolverTeam&) = delete;
@@ -33,8 +33,8 @@ class SolverTeam {
  private:
   struct Member {
     Member(HashTable& table, HashTable& orderingTable, const std::atomic<bool>& stop,
-           Clock::time_point deadline)
-        : control(stop, deadline, UINT64_MAX), solver(table, orderingTable, control) {}
+           Clock::time_point deadline, Evaluator ordering)
+        : control(stop, deadline, UINT64_MAX), solver(table, orderingTable, control, ordering) {}
     SearchControl control;
     EndgameSolver solver;
   };

@@ -44,7 +44,9 @@ int SolveStream(std::istream& in, std::ostream& out, std::ostream& errors, int t
       continue;
     }
     const auto start = Clock::now();
-    SolverTeam team(table, orderingTable, never, Clock::time_point::max(), threads);
+    // The learned evaluation orders the moves far from the end: fewer nodes than the hand-set one.
+    SolverTeam team(table, orderingTable, never, Clock::time_point::max(), threads,
+                    EvaluatorOf(Evaluation::Learned));
     const Solution solution = team.SolveRoot(parsed.position, false, -1);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     out << ResultLine(number, solution, team.Nodes(), seconds) << std::endl;
