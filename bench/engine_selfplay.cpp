@@ -1,6 +1,6 @@
 // The levels against each other: for each pair, GAMES games (100 by default) of the higher level against
 // the one below it, from openings of four random moves, each opening played twice with the colours
-// swapped. Prints the wins, losses and draws of the higher level, and its share of the points.
+// swapped. Prints the wins, losses and draws of the higher level, and the time its moves took.
 //   engine_selfplay [GAMES] [PAIR...]   PAIR: easy-random, medium-easy, hard-medium, expert-hard (all by
 //                                       default)
 #include <cstdio>
@@ -31,6 +31,7 @@ constexpr Pair kPairs[] = {
 // Plays the games of one pair and prints its row and figure.
 void PlayPair(const Pair& pair, int games) {
   int wins = 0, losses = 0, draws = 0;
+  std::vector<double> seconds;  // of the higher level's moves
   for (int game = 0; game < games; ++game) {
     const auto seed = static_cast<std::uint64_t>(game / 2 + 1);
     const Side higher = LevelSide(pair.higher, seed * 2);
@@ -44,12 +45,21 @@ void PlayPair(const Pair& pair, int games) {
     wins += difference > 0;
     losses += difference < 0;
     draws += difference == 0;
+    for (const MoveRecord& move : record.moves) {
+      if ((move.colour == 1) == higherBlack) seconds.push_back(move.seconds);
+    }
   }
   std::printf("%-12s  won %3d  lost %3d  drawn %3d  of %d\n", pair.name, wins, losses, draws, games);
   const std::string name = std::string("self-play: ") + pair.name + ", games won by the higher level";
   const bool holds = wins * 100 >= 70 * games;
   PrintFigure(name.c_str(), ">= 70%", MetIf(holds), "%d of %d (%d lost, %d drawn)", wins, games, losses,
               draws);
+  double total = 0;
+  for (const double time : seconds) total += time;
+  const std::size_t count = seconds.size();
+  std::printf("              the higher level's %zu moves: mean %.1f ms, median %.1f ms, slowest %.1f ms\n",
+              count, count > 0 ? 1000 * total / static_cast<double>(count) : 0.0, 1000 * Median(seconds),
+              1000 * Largest(seconds));
 }
 
 }  // namespace

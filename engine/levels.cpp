@@ -16,11 +16,12 @@ constexpr LevelSettings kSettings[] = {
     // hard: seven moves ahead, the last 14 exact, 16 for win, loss or draw.
     {7, 14, 16, 0, 0, milliseconds(2000), milliseconds(4000), milliseconds(1000), 8, Evaluation::HandSet,
      false},
-    // expert: as deep as about half a second allows, the last 20 exact, 22 for win, loss or draw when
+    // expert: as deep as about half a second allows, the last 22 exact, 24 for win, loss or draw when
     // that takes less than one and a half seconds (else the midgame search's move), and as long again for
-    // the exact solve of a position found lost. Its two threads finish most of these solves in time. It
-    // scores positions with the learned evaluation, and its midgame search is selective.
-    {60, 20, 22, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1500), 16, Evaluation::Learned,
+    // the exact solve of a position found lost. On its two threads an exact solve of 22 empty cells takes
+    // under a second on average, a win, loss or draw solve of 24 a third of one. It scores positions with
+    // the learned evaluation, and its midgame search is selective.
+    {60, 22, 24, 0, 0, milliseconds(500), milliseconds(4500), milliseconds(1500), 16, Evaluation::Learned,
      true},
 };
 
