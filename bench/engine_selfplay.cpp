@@ -54,12 +54,8 @@ void PlayPair(const Pair& pair, int games) {
   const bool holds = wins * 100 >= 70 * games;
   PrintFigure(name.c_str(), ">= 70%", MetIf(holds), "%d of %d (%d lost, %d drawn)", wins, games, losses,
               draws);
-  double total = 0;
-  for (const double time : seconds) total += time;
-  const std::size_t count = seconds.size();
   std::printf("              the higher level's %zu moves: mean %.1f ms, median %.1f ms, slowest %.1f ms\n",
-              count, count > 0 ? 1000 * total / static_cast<double>(count) : 0.0, 1000 * Median(seconds),
-              1000 * Largest(seconds));
+              seconds.size(), 1000 * Mean(seconds), 1000 * Median(seconds), 1000 * Largest(seconds));
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ double Quantile(std::vector<double> values, double fraction) {
   return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+double Mean(const std::vector<double>& values) {
+  double total = 0;
+  for (const double value : values) total += value;
+  return values.empty() ? 0 : total / static_cast<double>(values.size());
+}
+
 double Largest(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }

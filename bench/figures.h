@@ -17,6 +17,9 @@ inline Met MetIf(bool holds) {
 void PrintFigure(const char* name, const char* budget, Met met, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
+// Result: the mean of the values (0 for none).
+double Mean(const std::vector<double>& values);
+
 // Result: the median of the values (the mean of the middle two for an even count; 0 for none).
 double Median(std::vector<double> values);
 
