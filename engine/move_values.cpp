@@ -14,10 +14,20 @@ namespace tavolen::engine {
 
 namespace {
 
-// Before the exact solves, the midgame search values the moves this many moves ahead, and deeper while
-// it has taken less than an eighth of the time (the values left where the solves run out of time).
+// Before the exact solves, the midgame search values the moves (and orders the solver's first tries)
+// up to this many moves ahead, less near the end, where the solves take little longer than it; and
+// deeper while it has taken less than an eighth of the time (the values left where the solves run out of
+// time).
 constexpr int kDepthBeforeSolve = 8;
 constexpr int kShareBeforeSolve = 8;
+
+// Result: the depth of the midgame search before the solves of a position with empties empty cells.
+int DepthBeforeSolve(int empties) {
+  // All the moves are solved in a few milliseconds from 14 empty cells on.
+  constexpr int kQuickSolves = 12;
+  const int depth = empties - kQuickSolves;
+  return depth < 1 ? 1 : depth > kDepthBeforeSolve ? kDepthBeforeSolve : depth;
+}
 
 // Result: the most empty cells solved exactly in a request of that much time. Every move exact takes
 // about 0.3 s at 18 empty cells, 2 s at 20 and 10 s at 22 on two threads (the largest several times
@@ -164,7 +174,7 @@ MoveValues MoveValuer::Value(const Position& position, const std::atomic<bool>& 
   const int empties = position.EmptyCount();
   const bool solving = empties <= ExactEmptiesWithin(time);
   const int most = settings.depth < empties ? settings.depth : empties;
-  const int least = solving && kDepthBeforeSolve < most ? kDepthBeforeSolve : most;
+  const int least = solving && DepthBeforeSolve(empties) < most ? DepthBeforeSolve(empties) : most;
   const Clock::time_point target =
       solving && time != Clock::duration::max() ? start + time / kShareBeforeSolve : start;
   Deepen(position, least, most, target, !solving, stop, deadline, &values, report);

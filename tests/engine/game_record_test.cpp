@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadRecord{"BadLetter", "f5d6x3\n", "line 1: move 3: 'x3' is not a cell a1..h8"},
         BadRecord{"BadDigit", "f5d9\n", "line 1: move 2: 'd9' is not a cell a1..h8"},
-        BadRecord{"NotAscii", "f5\xc3\xa9\n", "line 1: move 2: '?" "?' is not a cell a1..h8"},
+        BadRecord{"NotAscii", "f5\xc3\xa9\n",
+                  "line 1: move 2: '?"
+                  "?' is not a cell a1..h8"},
         BadRecord{"SpaceInside", "f5 d6\n", "line 1: move 2: ' d' is not a cell a1..h8"},
         BadRecord{"OddLength", "f5d6c\n", "line 1: move 3: half a move, 'c'"},
         BadRecord{"IllegalMove", "f5d6c3d3c4f4f6a1\n", "line 1: move 8: a1 is not a legal move for White"},
@@ -120,15 +122,15 @@ int ExactScore(const Position& position) {
   return solver.SolveRoot(position, false, -1).score;
 }
 
-// A saved game read back: a line for every move in order, naming the side and the move played, the
-// moves near the end exact with the solver's values, the end and the worst moves after them.
+// A saved game read back: a line for every move in order, naming the side, the move played and what it
+// lost, the last move exact (it ends the game), the end and the worst moves after them.
 TEST(AnalyseGameTest, AWholeGamesRecordIsAnalysedMoveByMove) {
   const std::string moves = RandomGame(11);
   std::istringstream in("# 2027-01-03 10:00:00\n# HUMAN VS HUMAN\n# Black: human\n# White: human\n" + moves +
                         "\n# Result: over\n");
   std::ostringstream out;
   std::ostringstream errors;
-  ASSERT_EQ(AnalyseGame(in, out, errors, std::chrono::milliseconds(20), 2), 0) << errors.str();
+  ASSERT_EQ(AnalyseGame(in, out, errors, std::chrono::milliseconds(10), 2), 0) << errors.str();
   EXPECT_EQ(errors.str(), "");
   const GameRecord record = Read(moves).record;
   ASSERT_TRUE(record.over);
@@ -137,26 +139,42 @@ TEST(AnalyseGameTest, AWholeGamesRecordIsAnalysedMoveByMove) {
   int number = 0;
   const std::regex moveLine(
       R"( *(\d+)  (Black|White)  ([a-h][1-8]) +([+-]\d+) (exact|depth \d+) +([a-h][1-8]) +([+-]\d+) (exact|depth \d+) +(\d+))");
+  std::string lastKind;
   while (std::getline(lines, line)) {
     std::smatch match;
     if (!std::regex_match(line, match, moveLine)) continue;
-    const RecordedMove& move = record.move[number];
-    ++number;
-    ASSERT_LE(number, record.count);
+    ASSERT_LT(number, record.count) << out.str();
+    const RecordedMove& move = record.move[number++];
     EXPECT_EQ(std::stoi(match[1]), number);
     EXPECT_EQ(match[2], ColourName(move.colour));
     EXPECT_EQ(match[3], CellName(move.cell));
     EXPECT_EQ(std::stoi(match[9]), std::stoi(match[7]) - std::stoi(match[4])) << line;
-    if (move.before.EmptyCount() > 10) continue;
-    EXPECT_EQ(match[5], "exact") << line;
-    const Position child =
-        move.before.Played(move.cell, Flips(move.before.mover, move.before.opponent, move.cell));
-    EXPECT_EQ(std::stoi(match[4]), -ExactScore(child)) << line;
-    EXPECT_EQ(std::stoi(match[7]), ExactScore(move.before)) << line;
+    lastKind = match[5];
   }
   EXPECT_EQ(number, record.count) << out.str();
+  EXPECT_EQ(lastKind, "exact");
   EXPECT_NE(out.str().find("Game over: Black "), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("The moves that lost the most:\n  move "), std::string::npos) << out.str();
+}
+
+// Near the end of the game, with the time to finish, the move played and the best one have the exact
+// solver's values.
+TEST(AnalyseGameTest, MovesNearTheEndHaveTheSolversValues) {
+  const GameRecord record = Read(RandomGame(12)).record;
+  MoveValuer valuer(2);
+  for (int i = 0; i < record.count; ++i) {
+    const RecordedMove& move = record.move[i];
+    if (move.before.EmptyCount() > 12) continue;
+    const MoveAnalysis analysis = AnalyseMove(valuer, move, i + 1, Clock::time_point::max());
+    EXPECT_EQ(analysis.number, i + 1);
+    EXPECT_EQ(analysis.played.cell, move.cell);
+    ASSERT_TRUE(analysis.played.exact && analysis.best.exact) << i;
+    const Position child =
+        move.before.Played(move.cell, Flips(move.before.mover, move.before.opponent, move.cell));
+    EXPECT_EQ(analysis.played.value, -ExactScore(child)) << i;
+    EXPECT_EQ(analysis.best.value, ExactScore(move.before)) << i;
+    EXPECT_EQ(analysis.lost, analysis.best.value - analysis.played.value);
+  }
 }
 
 }  // namespace
