@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "the most.\n"
     "  --time SECONDS  time for each move with --analyse (0.01 to 3600; default 2); exact values where\n"
     "                  the solve fits, else expert's midgame search\n"
-    "  --threads N  search on N threads (1 to 64; default: the machine's cores) at expert and with --solve\n"
+    "  --threads N  search on N threads (1 to 64; default: the machine's cores) at expert, with --solve\n"
+    "               and with --analyse\n"
     "  --help     show this help\n"
     "  --version  show the version\n";
 
