@@ -117,6 +117,7 @@ void Run() {
 }  // namespace tavolen::bench
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   tavolen::bench::Run();
   return 0;
 }
