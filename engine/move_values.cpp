@@ -15,11 +15,20 @@ namespace tavolen::engine {
 namespace {
 
 // Before the exact solves, the midgame search values the moves (and orders the solver's first tries)
-// up to this many moves ahead, less near the end, where the solves take little longer than it; and
-// deeper while it has taken less than an eighth of the time (the values left where the solves run out of
-// time).
+// up to this many moves ahead, less near the end, where the solves take little longer than it.
 constexpr int kDepthBeforeSolve = 8;
-constexpr int kShareBeforeSolve = 8;
+
+// Result: the time until which the midgame search goes deeper before the solves of a position with
+// empties empty cells, in a request of that much time from start: where the solves take long, an eighth
+// of the time, or a second when there is no end (the values shown until the solves prove them).
+Clock::time_point DeepeningTarget(int empties, Clock::time_point start, Clock::duration time) {
+  // Every move is exact in about two seconds at 20 empty cells, a third of one at 18.
+  constexpr int kQuickSolves = 20;
+  constexpr int kShareBeforeSolve = 8;
+  if (empties <= kQuickSolves) return start;
+  if (time == Clock::duration::max()) return start + std::chrono::seconds(1);
+  return start + time / kShareBeforeSolve;
+}
 
 // Result: the depth of the midgame search before the solves of a position with empties empty cells.
 int DepthBeforeSolve(int empties) {
@@ -34,7 +43,7 @@ int DepthBeforeSolve(int empties) {
 // that); the best move alone about a third. The analysis in the game, with no time limit, goes further.
 int ExactEmptiesWithin(Clock::duration time) {
   using namespace std::chrono_literals;
-  if (time >= 30s) return 26;
+  if (time >= 30s) return 24;
   if (time >= 1s) return SettingsOf(Level::Expert).exactEmpties;
   if (time >= 250ms) return 20;
   return 18;
@@ -175,11 +184,10 @@ MoveValues MoveValuer::Value(const Position& position, const std::atomic<bool>& 
   const bool solving = empties <= ExactEmptiesWithin(time);
   const int most = settings.depth < empties ? settings.depth : empties;
   const int least = solving && DepthBeforeSolve(empties) < most ? DepthBeforeSolve(empties) : most;
-  const Clock::time_point target =
-      solving && time != Clock::duration::max() ? start + time / kShareBeforeSolve : start;
+  const Clock::time_point target = !solving ? deadline : DeepeningTarget(empties, start, time);
   Deepen(position, least, most, target, !solving, stop, deadline, &values, report);
   if (!solving) return values;
-  Solve(empties, stop, deadline, &values, report);
+  Solve(position, time != Clock::duration::max(), stop, deadline, &values, report);
   return values;
 }
 
@@ -213,12 +221,27 @@ void MoveValuer::Deepen(const Position& position, int least, int most, Clock::ti
   }
 }
 
-void MoveValuer::Solve(int empties, const std::atomic<bool>& stop, Clock::time_point deadline,
-                       MoveValues* values, const ValuesReport& report) {
+void MoveValuer::Solve(const Position& position, bool bestFirst, const std::atomic<bool>& stop,
+                       Clock::time_point deadline, MoveValues* values, const ValuesReport& report) {
   Tables& tables = *tables_;
   SolverTeam team(tables.endgame, tables.midgame, stop, deadline, threads_,
                   EvaluatorOf(SettingsOf(Level::Expert).evaluation));
-  // Best first, so that the hint's move is proved soonest; each proved value may move the move.
+  const int empties = position.EmptyCount();
+  // With a deadline (the hint), the position first: a best move proved best with its value as soon as
+  // expert's own solve finds them, the other moves only proved no better. That takes longer than the
+  // exact value of the move the search put first, and a fifth more work for every value in the end.
+  if (bestFirst) {
+    const Solution best = team.SolveRoot(position, false, values->move[0].cell);
+    if (!best.exact) return;
+    for (int i = 0; i < values->count; ++i) {
+      if (values->move[i].cell == best.move)
+        values->move[i] = MoveValue{best.move, best.score, empties, true};
+    }
+    SortValues(values);
+    values->complete = Unproved(*values) == 0;
+    if (report) report(*values);
+  }
+  // Each move, best first.
   while (Unproved(*values) > 0) {
     int next = 0;
     while (values->move[next].exact) ++next;
@@ -228,9 +251,7 @@ void MoveValuer::Solve(int empties, const std::atomic<bool>& stop, Clock::time_p
     const int reply = tables.midgame.Find(child, &entry) ? entry.move : -1;
     const Solution solution = team.SolveRoot(child, false, reply);
     if (!solution.exact) return;
-    move.value = -solution.score;
-    move.depth = empties;
-    move.exact = true;
+    move = MoveValue{move.cell, -solution.score, empties, true};
     SortValues(values);
     values->complete = Unproved(*values) == 0;
     if (report) report(*values);

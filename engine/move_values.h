@@ -51,9 +51,10 @@ class MoveValuer {
   void Deepen(const Position& position, int least, int most, Clock::time_point target, bool last,
               const std::atomic<bool>& stop, Clock::time_point deadline, MoveValues* values,
               const ValuesReport& report);
-  // Proves the values exactly, best first, one move at a time, while the time lasts.
-  void Solve(int empties, const std::atomic<bool>& stop, Clock::time_point deadline, MoveValues* values,
-             const ValuesReport& report);
+  // Proves the values exactly while the time lasts, one move at a time, best first; with bestFirst, a best
+  // move's value first by solving position.
+  void Solve(const Position& position, bool bestFirst, const std::atomic<bool>& stop,
+             Clock::time_point deadline, MoveValues* values, const ValuesReport& report);
   int threads_;
   std::unique_ptr<Tables> tables_;
 };
