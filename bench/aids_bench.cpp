@@ -1,11 +1,14 @@
 // The values behind the player's hint and analysis, through the game's worker (engine/analyst.h) on the
 // game's threads: for midgame positions of seeded random games the time from the request to the first
-// values, to the 1 s hint's values and the depth they reach; then for positions nearer the end the time
-// until every move's value is exact.
+// values, to the 1 s hint's values and the depth they reach; then for positions nearer the end how often
+// the 1 s hint's move is exact, and the time until every move's value is exact. Also the first values
+// of a request made while another search goes on, and the time the analyst takes to go during a search.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "bench/figures.h"
@@ -31,6 +34,17 @@ void CountReady() {
     ++readyCalls;
   }
   readyCalled.notify_all();
+}
+
+int ReadyCalls() {
+  const std::lock_guard<std::mutex> held(readyLock);
+  return readyCalls;
+}
+
+// Waits until the ready call has come more than `after` times.
+void AwaitReadyAfter(int after) {
+  std::unique_lock<std::mutex> held(readyLock);
+  readyCalled.wait(held, [after] { return readyCalls > after; });
 }
 
 // Result: a position with empties empty cells reached by seeded random moves, where the mover has moves.
@@ -68,11 +82,7 @@ Timing Time(engine::Analyst& analyst, const Position& position, Clock::duration 
   analyst.Ask(engine::CellsFromPosition(position, 1), 1, budget);
   bool first = true;
   for (;;) {
-    {
-      std::unique_lock<std::mutex> held(readyLock);
-      const int seen = readyCalls;
-      readyCalled.wait(held, [seen] { return readyCalls > seen; });
-    }
+    const int seen = ReadyCalls();
     // The worker hands the values over before it calls ready.
     while (analyst.TakeValues(&timing.values) != 0) {
       const double now = Milliseconds(Clock::now() - start).count();
@@ -83,7 +93,52 @@ Timing Time(engine::Analyst& analyst, const Position& position, Clock::duration 
         return timing;
       }
     }
+    AwaitReadyAfter(seen);
   }
+}
+
+// Result: the milliseconds from a request made while a search of another position goes on (analysis,
+// with no end) to its first values.
+double FirstValuesAfterAnother(engine::Analyst& analyst, const Position& running, const Position& next) {
+  const int seen = ReadyCalls();
+  analyst.Ask(engine::CellsFromPosition(running, 1), 1, Clock::duration::max());
+  AwaitReadyAfter(seen);
+  return Time(analyst, next, std::chrono::seconds(1)).first;
+}
+
+// Result: the milliseconds from the stop to the end of the valuation of position under way on a thread,
+// stopped after its after-th report.
+double StopToReturn(engine::MoveValuer& valuer, const Position& position, int after) {
+  std::atomic<bool> stop{false};
+  std::mutex lock;
+  std::condition_variable reported;
+  int reports = 0;
+  std::thread valuing([&] {
+    valuer.Value(position, stop, Clock::time_point::max(), [&](const engine::MoveValues&) {
+      const std::lock_guard<std::mutex> held(lock);
+      ++reports;
+      reported.notify_all();
+    });
+  });
+  {
+    std::unique_lock<std::mutex> held(lock);
+    reported.wait(held, [&] { return reports >= after; });
+  }
+  const Clock::time_point start = Clock::now();
+  stop = true;
+  valuing.join();
+  return Milliseconds(Clock::now() - start).count();
+}
+
+// Result: the milliseconds the analyst takes to go while it searches position with no end.
+double Going(const Position& position) {
+  auto analyst = std::make_unique<engine::Analyst>(CountReady);
+  const int seen = ReadyCalls();
+  analyst->Ask(engine::CellsFromPosition(position, 1), 1, Clock::duration::max());
+  AwaitReadyAfter(seen + 3);
+  const Clock::time_point start = Clock::now();
+  analyst.reset();
+  return Milliseconds(Clock::now() - start).count();
 }
 
 void Run() {
@@ -104,6 +159,41 @@ void Run() {
               Largest(firsts));
   PrintFigure("hint: request to the 1 s hint's values, midgame", "1100 ms", MetIf(Largest(hints) <= 1100),
               "%.0f ms", Largest(hints));
+  std::vector<double> afterAnother, going, stopping;
+  engine::MoveValuer valuer(engine::GameThreads());
+  for (int i = 0; i < 8; ++i) {
+    // At 34 empty cells in the midgame search; at 18 in the exact solve of the second move (after 6
+    // depths of the midgame search and the first move's solve).
+    stopping.push_back(i % 2 == 0 ? StopToReturn(valuer, RandomPosition(34, random), 4)
+                                  : StopToReturn(valuer, RandomPosition(18, random), 7));
+    afterAnother.push_back(
+        FirstValuesAfterAnother(analyst, RandomPosition(30, random), RandomPosition(32, random)));
+    going.push_back(Going(RandomPosition(i % 2 == 0 ? 34 : 22, random)));
+  }
+  std::printf("a request while another search goes on: first values %.2f ms median, %.2f ms largest\n",
+              Median(afterAnother), Largest(afterAnother));
+  PrintFigure("hint: request during another search to first values", "50 ms",
+              MetIf(Largest(afterAnother) <= 50), "%.2f ms", Largest(afterAnother));
+  std::printf(
+      "a valuation stopped during its search (34 and 18 empty cells): returns after %.2f ms median, "
+      "%.2f ms largest\n",
+      Median(stopping), Largest(stopping));
+  PrintFigure("move values: stop to return", "1 ms", MetIf(Largest(stopping) <= 1), "%.2f ms",
+              Largest(stopping));
+  std::printf("the analyst going during a search, its tables freed: %.2f ms median, %.2f ms largest\n",
+              Median(going), Largest(going));
+  PrintFigure("analyst: going during a search, tables freed", "-", Met::NotApplicable, "%.2f ms",
+              Largest(going));
+  for (const int empties : {20, 22, 24}) {
+    int exact = 0;
+    constexpr int kHints = 8;
+    for (int i = 0; i < kHints; ++i) {
+      exact += Time(analyst, RandomPosition(empties, random), std::chrono::seconds(1)).values.move[0].exact
+                   ? 1
+                   : 0;
+    }
+    std::printf("%d empty cells, 1 s hint: the hint's move exact in %d of %d\n", empties, exact, kHints);
+  }
   for (const int empties : {14, 16, 18, 20, 22}) {
     std::vector<double> exact;
     for (int i = 0; i < 4; ++i)
