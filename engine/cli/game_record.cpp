@@ -87,7 +87,9 @@ RecordReading ReadGameRecord(std::istream& in) {
     ++number;
     const std::string at = "line " + std::to_string(number) + ": ";
     if (cut) return RecordReading{{}, at + "longer than " + std::to_string(kRecordLineCap) + " characters"};
-    const std::string_view text = Trimmed(line);
+    std::string_view text = Trimmed(line);
+    // A file saved by some Windows editors starts with the UTF-8 byte order mark.
+    if (number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text = Trimmed(text.substr(3));
     if (text.empty() || text[0] == '#') continue;
     if (moveLine != 0)
       return RecordReading{

@@ -86,6 +86,19 @@ TEST(GameRecordTest, MovesAreReplayedWithTheSideThatPlayedEach) {
   EXPECT_EQ(record.endColour, 1);
 }
 
+TEST(GameRecordTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  EXPECT_EQ(Read("\xEF\xBB\xBF# saved on Windows\r\nf5d6\r\n").record.count, 2);
+  EXPECT_EQ(Read("\xEF\xBB\xBF"
+                 "f5d6\n")
+                .record.count,
+            2);
+  EXPECT_EQ(Read("# first\n\xEF\xBB\xBF"
+                 "f5d6\n")
+                .error,
+            "line 2: move 1: '?"
+            "?' is not a cell a1..h8");
+}
+
 TEST(GameRecordTest, AGameThatEndsEarlyIsOver) {
   const RecordReading reading = Read(kWipeOut + "\n");
   ASSERT_EQ(reading.error, "");
