@@ -43,6 +43,9 @@ class EndgameSolver {
   void JoinPool(SplitPool* pool) { pool_ = pool; }
   // A helper thread's loop: searches the moves of the pool's split points until the pool quits.
   void Serve();
+  // Tests: from now on the solver gives up every move it takes at a split point without a score, as a
+  // thread that was stopped there does (set under the pool's lock, or before the solver serves).
+  void GiveUpSharedMoves() { givesUpSharedMoves_ = true; }
 
  private:
   // The root (endgame.cpp).
@@ -90,6 +93,7 @@ class EndgameSolver {
   SearchControl& control_;
   Evaluator ordering_;
   SplitPool* pool_ = nullptr;
+  bool givesUpSharedMoves_ = false;
 };
 
 }  // namespace tavolen::engine
