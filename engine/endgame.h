@@ -21,6 +21,8 @@ struct Solution {
   int move = -1;       // the best move's cell; -1 when the mover must pass or the game is over
   int score = 0;       // the final disc difference for the mover
   bool exact = false;  // false when the search was ended early; the move is then the best found so far
+  int lower = -64;     // what the search proved of the score (equal to it when exact): lower <= score
+  int upper = 64;      // <= upper
 };
 
 class EndgameSolver {

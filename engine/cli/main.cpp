@@ -24,11 +24,14 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tavolen-engine [--level LEVEL] [--threads N]\n"
-    "       tavolen-engine --solve FILE [--threads N]\n"
+    "       tavolen-engine --solve FILE [--time SECONDS] [--threads N]\n"
     "Plays Reversi through the Go Text Protocol on standard input and output, at LEVEL easy, medium,\n"
     "hard or expert (the default). With --solve, prints for each position of FILE (64 cells a1..h8 of X,\n"
     "O or -, a space, the side to move X or O) its line number, best move, exact final disc difference\n"
-    "for the side to move, nodes searched and seconds taken.\n"
+    "for the side to move, nodes searched and seconds taken. Any position may be given, up to the\n"
+    "start position; with --time a solve stops after SECONDS and its line gives what it proved of the\n"
+    "score (a bound, win, loss or unknown) and ends in \"stopped\".\n"
+    "  --time SECONDS  the most a --solve position may take (default: no limit)\n"
     "  --threads N  search on N threads (1 to 64; default: the machine's cores) at expert and with --solve\n"
     "  --help     show this help\n"
     "  --version  show the version\n";
@@ -39,6 +42,7 @@ struct Options {
   std::string solveFile;
   bool solve = false;
   int threads = tavolen::engine::HardwareThreads();
+  double seconds = 0;  // --time: 0 for no limit
 };
 
 constexpr int kMostThreads = 64;
@@ -56,6 +60,26 @@ int ThreadsFromText(std::string_view text, int* threads) {
   return 1;
 }
 
+// Result: 1 and *seconds set when text is a positive decimal number of seconds (at most a year), else 0.
+int SecondsFromText(std::string_view text, double* seconds) {
+  if (text.empty() || text.size() > 16) return 0;
+  double value = 0;
+  double scale = 0;  // 0 before the decimal point, then the place of the next digit
+  for (const char c : text) {
+    if (c == '.' && scale == 0) {
+      scale = 0.1;
+    } else if (c >= '0' && c <= '9') {
+      value = scale == 0 ? value * 10 + (c - '0') : value + scale * (c - '0');
+      if (scale != 0) scale /= 10;
+    } else {
+      return 0;
+    }
+  }
+  if (value <= 0 || value > 366.0 * 24 * 3600) return 0;
+  *seconds = value;
+  return 1;
+}
+
 // Result: 0 and *options filled, or the exit status to end with (0 after --help or --version).
 int ReadOptions(int argc, char** argv, Options* options, bool* done) {
   *done = false;
@@ -66,7 +90,8 @@ int ReadOptions(int argc, char** argv, Options* options, bool* done) {
       *done = true;
       return 0;
     }
-    if ((option == "--level" || option == "--solve" || option == "--threads") && i + 1 >= argc) {
+    if ((option == "--level" || option == "--solve" || option == "--threads" || option == "--time") &&
+        i + 1 >= argc) {
       std::cerr << "tavolen-engine: " << option << " needs a value\n" << kUsage;
       return 2;
     }
@@ -79,6 +104,11 @@ int ReadOptions(int argc, char** argv, Options* options, bool* done) {
       if (!ThreadsFromText(argv[++i], &options->threads)) {
         std::cerr << "tavolen-engine: --threads takes a number from 1 to " << kMostThreads << ", not "
                   << argv[i] << "\n";
+        return 2;
+      }
+    } else if (option == "--time") {
+      if (!SecondsFromText(argv[++i], &options->seconds)) {
+        std::cerr << "tavolen-engine: --time takes a number of seconds, not " << argv[i] << "\n";
         return 2;
       }
     } else if (option == "--solve") {
@@ -110,5 +140,5 @@ int main(int argc, char** argv) {
     std::cerr << "tavolen-engine: cannot read " << options.solveFile << "\n";
     return 1;
   }
-  return tavolen::engine::cli::SolveStream(file, std::cout, std::cerr, options.threads);
+  return tavolen::engine::cli::SolveStream(file, std::cout, std::cerr, options.threads, options.seconds);
 }

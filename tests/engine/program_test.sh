@@ -46,7 +46,12 @@ if "$engine" --solve "$work/missing.txt" 2>/dev/null; then fail "--solve of a mi
 "$engine" --threads 2 --solve "$work/positions.txt" >"$work/threads.out" || fail "--threads 2 --solve status"
 grep -qE '^2 a1 \+64 ' "$work/threads.out" || fail "--threads 2 --solve: $(cat "$work/threads.out")"
 "$engine" --version | grep -qE '^tavolen-engine [0-9]' || fail "--version"
-for bad in "--level" "--level grand" "--colour" "--solve" "--threads" "--threads 65" "--threads two" "--threads 0"; do
+# --time: the start position stops after a tenth of a second and its line says so.
+echo "---------------------------OX------XO--------------------------- X" >"$work/start.txt"
+"$engine" --solve "$work/start.txt" --time 0.1 --threads 1 >"$work/time.out" || fail "--time status"
+grep -qE '^1 [a-h][1-8] [^ ]+ [0-9]+ [0-9.]+ stopped$' "$work/time.out" || fail "--time: $(cat "$work/time.out")"
+for bad in "--level" "--level grand" "--colour" "--solve" "--threads" "--threads 65" "--threads two" "--threads 0" \
+  "--time" "--time 0" "--time -1" "--time 1e3" "--time soon"; do
   status=0
   # shellcheck disable=SC2086
   "$engine" $bad </dev/null >/dev/null 2>&1 || status=$?
