@@ -5,7 +5,9 @@
 // Input is untrusted: a bad line gets a status line saying why, and the session goes on.
 //
 // The search depth (set depth N, 1 to 60): each move's value is deepened until it looks N moves ahead
-// or is proved exact, or kLongestThink has passed. Evaluations are in discs for the side to move.
+// or is proved exact, whichever comes first, or until kLongestThink has passed. Near the end, where the
+// values are proved after a shallow ordering search, a depth beyond that search asks for exact values.
+// Evaluations are in discs for the side to move.
 #pragma once
 
 #include <chrono>
@@ -23,8 +25,8 @@ namespace tavolen::engine::cli {
 
 // Longest input line kept (a whole game fits well within it); a longer one is refused.
 inline constexpr std::size_t kNboardLineCap = 16384;
-// The longest search for one position, whatever the depth asked.
-inline constexpr std::chrono::seconds kLongestThink{60};
+// The longest search for one position, whatever the depth asked; the values stand as far as they got.
+inline constexpr std::chrono::seconds kLongestThink{20};
 inline constexpr int kDefaultDepth = 12;
 
 // Result: 1 when line opens an NBoard session (its first word is "nboard"), else 0.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/cli/board_text.h"
+#include "engine/endgame.h"
+#include "tests/engine/random_positions.h"
 
 namespace tavolen::engine::cli {
 namespace {
@@ -22,6 +24,27 @@ const std::string kPassCells = "O*" + std::string(62, '-');
 std::string SetGame(const std::string& cells, char side, const std::string& moves) {
   return "set game (;GM[Othello]PC[NBoard]DT[2027-01-03]PB[one]PW[two]RE[?]TI[5:00]TY[8]BO[8 " + cells + " " +
          side + "]" + moves + ";)";
+}
+
+// Result: "set game" with position's board, its mover Black.
+std::string SetGameOf(const Position& position) {
+  std::string cells(64, '-');
+  for (int cell = 0; cell < 64; ++cell) {
+    if ((position.mover >> cell) & 1) cells[static_cast<std::size_t>(cell)] = '*';
+    if ((position.opponent >> cell) & 1) cells[static_cast<std::size_t>(cell)] = 'O';
+  }
+  return SetGame(cells, '*', "");
+}
+
+// Result: the exact final disc difference for position's mover after its move on cell.
+int ExactValueOfMove(const Position& position, int cell) {
+  static const std::atomic<bool> never{false};
+  HashTable table(4);
+  HashTable orderingTable(2);
+  SearchControl control(never, Clock::time_point::max(), UINT64_MAX);
+  EndgameSolver solver(table, orderingTable, control);
+  return -solver.SolveRoot(position.Played(cell, Flips(position.mover, position.opponent, cell)), false, -1)
+              .score;
 }
 
 // Result: the lines of text, without their '\n'.
@@ -41,14 +64,19 @@ std::vector<std::string> LinesStarting(const std::string& text, const std::strin
   return found;
 }
 
+// Result: the name of cell as the protocol writes it, such as "F5".
+std::string MoveName(int cell) {
+  std::string name = CellName(cell);
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
+
 // Result: the legal moves of the side to move, as the protocol names them ("PA" alone when it must pass).
 std::vector<std::string> LegalNames(const GameState& state) {
   const Position position = state.ForMover();
   std::vector<std::string> names;
   for (Bits moves = LegalMoves(position.mover, position.opponent); moves != 0; moves &= moves - 1) {
-    std::string name = CellName(LowestCell(moves));
-    name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    names.push_back(name);
+    names.push_back(MoveName(LowestCell(moves)));
   }
   if (names.empty()) names.push_back("PA");
   return names;
@@ -176,6 +204,106 @@ TEST_F(NboardTest, AnalyzesAFinishedGameByItsScore) {
   ASSERT_EQ(analysis.size(), 3u);
   // White holds all three discs and Black is to move: 0-64.
   EXPECT_EQ(analysis[0], "analysis 2 -64.00");
+  // White to move plays c1 and wins 64-0; before it Black must pass.
+  EXPECT_EQ(analysis[1], "analysis 1 64.00");
+  EXPECT_EQ(analysis[2], "analysis 0 -64.00");
+}
+
+TEST_F(NboardTest, HintsAPassWithItsValue) {
+  Send(SetGame(kPassCells, '*', ""));
+  EXPECT_EQ(LinesStarting(Send("hint 3"), "search"), std::vector<std::string>{"search PA -64.00 0 12"});
+}
+
+// Near the end a depth beyond the empty cells makes every value exact: the hint lines then give each
+// legal move with the exact solver's value, best first, and go plays the best of them.
+TEST(NboardExactTest, HintsEveryMoveWithItsExactValueBestFirst) {
+  for (const Position& position : testing::RandomPositions(4, 10, 33)) {
+    NboardSession session(2);
+    std::ostringstream ignored;
+    session.HandleLine("set depth 20", false, ignored);
+    session.HandleLine(SetGameOf(position), false, ignored);
+    ASSERT_EQ(ignored.str(), "");
+    std::ostringstream out;
+    session.HandleLine("hint 64", false, out);
+    const std::vector<std::string> lines = LinesStarting(out.str(), "search");
+    ASSERT_EQ(static_cast<int>(lines.size()), Count(LegalMoves(position.mover, position.opponent)))
+        << out.str();
+    int previous = 65;
+    for (const std::string& line : lines) {
+      int cell = -1;
+      ASSERT_TRUE(ParseCell(line.substr(7, 2), &cell)) << line;
+      const int exact = ExactValueOfMove(position, cell);
+      EXPECT_EQ(line, "search " + line.substr(7, 2) + " " + std::to_string(exact) + ".00 0 10");
+      EXPECT_LE(exact, previous) << line;
+      previous = exact;
+    }
+    std::ostringstream go;
+    session.HandleLine("go", false, go);
+    const std::string best = lines[0].substr(7, 2);
+    const std::vector<std::string> answer = LinesStarting(go.str(), "===");
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].substr(0, answer[0].rfind('/')),
+              "=== " + best + "/" + lines[0].substr(10, lines[0].find(' ', 10) - 10));
+  }
+}
+
+// Result: the exact values of position's moves, best first, with their cells.
+std::vector<std::pair<int, int>> ExactValues(const Position& position) {
+  std::vector<std::pair<int, int>> values;
+  for (Bits moves = LegalMoves(position.mover, position.opponent); moves != 0; moves &= moves - 1) {
+    values.emplace_back(ExactValueOfMove(position, LowestCell(moves)), LowestCell(moves));
+  }
+  std::sort(values.rbegin(), values.rend());
+  return values;
+}
+
+// Result: the move go answers in position at the contempt given, exact values.
+std::string GoWithContempt(const Position& position, int contempt) {
+  NboardSession session(1);
+  std::ostringstream out;
+  session.HandleLine("set depth 20", false, out);
+  session.HandleLine("set contempt " + std::to_string(contempt), false, out);
+  session.HandleLine(SetGameOf(position), false, out);
+  out.str("");
+  session.HandleLine("go", false, out);
+  const std::vector<std::string> answer = LinesStarting(out.str(), "===");
+  return answer.size() == 1 ? answer[0].substr(4, 2) : out.str();
+}
+
+// A proved draw is worth the contempt less to the engine: a large one makes it take a loss rather than
+// the draw, a negative one makes it take the draw rather than a win.
+TEST(NboardExactTest, WeighsProvedDrawsByTheContempt) {
+  bool avoided = false;
+  bool taken = false;
+  for (const Position& position : testing::RandomPositions(300, 8, 7)) {
+    if (avoided && taken) break;
+    const std::vector<std::pair<int, int>> values = ExactValues(position);
+    if (values.size() < 2) continue;
+    // Positions with one drawing move only, and one best move beside it, so that each choice is one move.
+    std::string drawn;
+    int draws = 0;
+    for (const auto& [value, cell] : values) {
+      if (value == 0) {
+        drawn = MoveName(cell);
+        ++draws;
+      }
+    }
+    const auto bestAfter = [&](std::size_t i) {
+      return i + 1 == values.size() || values[i].first > values[i + 1].first;
+    };
+    if (draws != 1) continue;
+    if (!avoided && values[0].first == 0 && bestAfter(1)) {
+      avoided = true;
+      EXPECT_EQ(GoWithContempt(position, 0), drawn);
+      EXPECT_EQ(GoWithContempt(position, 6400), MoveName(values[1].second));
+    }
+    if (!taken && values[0].first > 0 && bestAfter(0)) {
+      taken = true;
+      EXPECT_EQ(GoWithContempt(position, 0), MoveName(values[0].second));
+      EXPECT_EQ(GoWithContempt(position, -6400), drawn);
+    }
+  }
+  EXPECT_TRUE(avoided && taken) << "no position with a draw beside a loss and one beside a win";
 }
 
 TEST_F(NboardTest, MoveAfterAPassTheGuiLeftOut) {
