@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/cli/board_text.h"
+#include "engine/cli/gtp.h"
+#include "engine/cli/protocols.h"
 #include "engine/endgame.h"
 #include "tests/engine/random_positions.h"
 
@@ -394,6 +396,40 @@ TEST(NboardRunTest, AnswersInOrderAfterAnOverlongLine) {
   EXPECT_NE(hint, lines.end());
   EXPECT_EQ(lines.back(), "pong 5");
 }
+
+struct ProtocolCase {
+  std::string name;
+  std::string input;
+  std::string output;
+};
+
+void PrintTo(const ProtocolCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ProtocolsTest : public ::testing::TestWithParam<ProtocolCase> {};
+
+// The first line chooses the protocol, and is answered in it as any other line.
+TEST_P(ProtocolsTest, AnswersInTheProtocolOfTheFirstLine) {
+  std::istringstream in(GetParam().input);
+  std::ostringstream out;
+  EXPECT_EQ(RunProtocols(in, out, Level::Easy, 1), 0);
+  EXPECT_EQ(out.str(), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstLines, ProtocolsTest,
+    ::testing::Values(ProtocolCase{"Nboard", "nboard 2\r\nping 1\r\n", "set myname Tavolen\npong 1\n"},
+                      ProtocolCase{"NboardAfterBlanks", "  nboard 2\nname\n",
+                                   "set myname Tavolen\nstatus unknown command name\n"},
+                      // The first line's move stays played: c3 is legal for White after d3, d3 no more.
+                      ProtocolCase{"GtpKeepsTheFirstLinesMove",
+                                   "play black d3\nplay white c3\nplay black d3\n",
+                                   "= \n\n= \n\n? illegal move\n\n"},
+                      ProtocolCase{"GtpWithAnId", "1 name\n2 quit\n3 name\n", "=1 Tavolen\n\n=2 \n\n"},
+                      ProtocolCase{"GtpOverlongFirstLine", std::string(kGtpLineCap + 1, 'x') + "\nname\n",
+                                   "? line too long\n\n= Tavolen\n\n"},
+                      ProtocolCase{"NoInput", "", ""}));
 
 }  // namespace
 }  // namespace tavolen::engine::cli
