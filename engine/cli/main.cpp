@@ -1,5 +1,6 @@
-// tavolen-engine: the game's engine on the command line. With no file it speaks the Go Text Protocol on
-// standard input and output; with --solve FILE it solves the endgame positions of a file exactly.
+// tavolen-engine: the game's engine on the command line. With no file it speaks the NBoard protocol or
+// the Go Text Protocol on standard input and output (NBoard when the first line is "nboard N"); with
+// --solve FILE it solves the endgame positions of a file exactly.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,7 +12,7 @@
 #include <io.h>
 #endif
 
-#include "engine/cli/gtp.h"
+#include "engine/cli/protocols.h"
 #include "engine/cli/solve_file.h"
 #include "engine/player.h"
 #include "engine/solver_team.h"
@@ -34,7 +35,8 @@ constexpr const char* kUsage =
     "  --time SECONDS  the most a --solve position may take (default: no limit)\n"
     "  --threads N  search on N threads (1 to 64; default: the machine's cores) at expert and with --solve\n"
     "  --help     show this help\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "A first line \"nboard 2\" starts the NBoard protocol in place of GTP (at the depth the GUI sets).\n";
 
 // The options as read from the command line.
 struct Options {
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   if (!options.solve)
-    return tavolen::engine::cli::RunGtp(std::cin, std::cout, options.level, options.threads);
+    return tavolen::engine::cli::RunProtocols(std::cin, std::cout, options.level, options.threads);
   std::ifstream file(options.solveFile, std::ios::binary);
   if (!file) {
     std::cerr << "tavolen-engine: cannot read " << options.solveFile << "\n";
