@@ -3,6 +3,7 @@
 // leave in the table is checked against a fresh one-thread solve of its position.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ std::vector<std::string> WrongEntries(const HashTable& table, ReferenceSolver& r
   for (const HashEntry& entry : entries) {
     const int score = reference.Score(Position{entry.mover, entry.opponent});
     if (score < entry.lower || score > entry.upper) {
-      wrong.push_back("[" + std::to_string(entry.lower) + ", " + std::to_string(entry.upper) + "] but " +
-                      std::to_string(score) + " at " + std::to_string(entry.Depth()) + " empty cells");
+      char text[80];
+      std::snprintf(text, sizeof text, "[%d, %d] but %d at %d empty cells", entry.lower, entry.upper, score,
+                    entry.Depth());
+      wrong.emplace_back(text);
     }
   }
   return wrong;
