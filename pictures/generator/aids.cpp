@@ -59,7 +59,7 @@ Canvas PaintHelpPanel() {
   PaintEach(canvas, [&](float px, float py) {
     const float lift = 0.5f * (1.0f - py / static_cast<float>(kHelpHeight));
     return Faded(Mix(Colour{0.025f, 0.02f, 0.016f, 1.0f}, Colour{0.07f, 0.05f, 0.035f, 1.0f}, lift),
-                 0.92f * Coverage(BoxDistance(px, py, box)));
+                 0.95f * Coverage(BoxDistance(px, py, box)));
   });
   PaintBrassOutline(canvas, Grown(box, -3.5f), 0.85f);
   PaintBrassOutline(canvas, Grown(box, -6.0f), 0.3f);
