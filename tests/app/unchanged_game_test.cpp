@@ -21,6 +21,7 @@
 #include "app/engine_opponent.h"
 #include "app/game.h"
 #include "app/game_state.h"
+#include "app/player_aids.h"
 #include "menu_script.h"
 #include "platform/draw_list.h"
 #include "platform/headless/headless.h"
@@ -148,7 +149,8 @@ class ScriptedRun {
   int exitCode() const { return exitCode_; }
   int boardFrames() const { return boardFrames_; }
   int passes() const { return passes_; }
-  // Result: the board frames after which the engine's player existed or the process had more threads.
+  // Result: the board frames after which the engine's player or the analysis' worker existed, or the
+  // process had more threads than at its start.
   int framesWithEngine() const { return framesWithEngine_; }
 
  private:
@@ -165,7 +167,9 @@ class ScriptedRun {
     lastLine_ = line;
     if (!IsBoardFrame()) return;
     ++boardFrames_;
-    if (EngineOpponentActive() != 0 || ThreadCount() != threadsAtStart_) ++framesWithEngine_;
+    if (EngineOpponentActive() != 0 || AnalystMade() != 0 || ThreadCount() != threadsAtStart_) {
+      ++framesWithEngine_;
+    }
     ScriptNextFrame();
   }
 
