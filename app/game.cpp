@@ -6,6 +6,7 @@
 #include "app/image_set.h"
 #include "app/match_loop.h"
 #include "app/menus.h"
+#include "app/player_aids.h"
 #include "net/network_match.h"
 #include "platform/draw.h"
 #include "platform/kit.h"
@@ -21,6 +22,7 @@ ImageSet images;
 platform::Colour whiteText = 0;
 
 void ResetGameState() {
+  ResetAids();
   StopEngineOpponent();
   modes = ModeFlags{};
   match = MatchState{};

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -38,10 +39,25 @@ class Analyst {
   int TakeValues(MoveValues* values);
 
  private:
+  void Work();
+  // Hands values of question over, unless a newer request or Cancel came meanwhile.
+  void Publish(std::uint64_t question, const MoveValues& values, bool ended);
+
   ReadyCall ready_;
+  std::unique_ptr<MoveValuer> valuer_;
+  std::atomic<bool> stop_{false};
   std::mutex lock_;
+  std::condition_variable asked_;
+  // Guarded by lock_:
+  Cells cells_{};
+  int mover_ = 0;
+  Clock::duration budget_{};
+  std::uint64_t latest_ = 0;  // number of the latest Ask or Cancel
+  bool pending_ = false;      // the latest Ask waits for the worker
+  bool quit_ = false;
   MoveValues values_;
   bool fresh_ = false;
+  std::thread worker_;  // last: it starts when everything else is ready
 };
 
 }  // namespace tavolen::engine
