@@ -233,7 +233,7 @@ void AskAnalyst(Request request) {
   aids.request = request;
   aids.asked = Current();
   aids.askedValid = true;
-  aids.view.values.count = 0;
+  aids.view.values = engine::MoveValues{};
   TheAnalyst().Ask(
       board.cells, Mover(),
       request == Request::Analysis ? engine::Clock::duration::max() : engine::Clock::duration(kHintBudget));
@@ -269,7 +269,7 @@ void SwitchAnalysis() {
   if (aids.request != Request::Analysis) return;
   aids.analyst->Cancel();
   aids.request = Request::None;
-  aids.view.values.count = 0;
+  aids.view.values = engine::MoveValues{};
   if (aids.hintWanted) AskAnalyst(Request::Hint);
 }
 
@@ -330,7 +330,7 @@ void FollowPosition() {
   if (aids.request != Request::None) aids.analyst->Cancel();
   aids.request = Request::None;
   aids.askedValid = false;
-  aids.view.values.count = 0;
+  aids.view.values = engine::MoveValues{};
   aids.view.hintShown = false;
   aids.hintWanted = false;
   if (aids.analysisOn && PersonToMove() && MoverCanMove() != 0) AskAnalyst(Request::Analysis);
