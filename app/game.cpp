@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/aid_pictures.h"
 #include "app/engine_opponent.h"
 #include "app/game_state.h"
 #include "app/image_set.h"
@@ -26,6 +27,7 @@ void ResetGameState() {
   modes = ModeFlags{};
   match = MatchState{};
   images = ImageSet{};
+  ForgetAidPictures();
   whiteText = 0;
   board = Board{};
   ClearCandidates();
