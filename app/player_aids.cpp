@@ -120,8 +120,10 @@ void NotePosition() {
   aids.seenValid = true;
 }
 
-// Puts a position of the history on the board, as the match loop would have left it.
+// Puts a position of the history on the board, as the match loop would have left it. A search under way
+// is for the position that goes, and is stopped first.
 void Restore(const Situation& situation) {
+  CancelEngine();
   board = situation.board;
   match.TurnCounter = situation.turnCounter;
   match.LastMove = situation.lastMove;
@@ -156,12 +158,6 @@ void Redo() {
   }
 }
 
-void TakeBackOrReplay(AidAction action) {
-  CancelEngine();  // a search under way is for a position that is no longer on the board
-  if (action == AidAction::Undo) Undo();
-  if (action == AidAction::Redo) Redo();
-}
-
 void ChangeLevel(int step) {
   if (!AgainstComputer()) return;
   const int level = (LevelNow() + step + kLevels) % kLevels;
@@ -176,7 +172,6 @@ void ChangeLevel(int step) {
 
 void NewGame() {
   if (platform::AskQuestion(kCaption, kNewGameText, platform::Buttons::YesNo) != platform::kIdYes) return;
-  CancelEngine();
   ResetBoard();
   Restore(Situation{board, 2, CellPosition{}});
   aids.history.Clear();
@@ -288,8 +283,10 @@ void Act(AidAction action) {
       ChangeLevel(-1);
       break;
     case AidAction::Undo:
+      Undo();
+      break;
     case AidAction::Redo:
-      TakeBackOrReplay(action);
+      Redo();
       break;
     case AidAction::NewGame:
       NewGame();
