@@ -120,8 +120,10 @@ void NotePosition() {
   aids.seenValid = true;
 }
 
-// Puts a position of the history on the board, as the match loop would have left it.
+// Puts a position of the history on the board, as the match loop would have left it. A search under way
+// is for the position that goes, and is stopped first.
 void Restore(const Situation& situation) {
+  CancelEngine();
   board = situation.board;
   match.TurnCounter = situation.turnCounter;
   match.LastMove = situation.lastMove;
@@ -156,12 +158,6 @@ void Redo() {
   }
 }
 
-void TakeBackOrReplay(AidAction action) {
-  CancelEngine();  // a search under way is for a position that is no longer on the board
-  if (action == AidAction::Undo) Undo();
-  if (action == AidAction::Redo) Redo();
-}
-
 void ChangeLevel(int step) {
   if (!AgainstComputer()) return;
   const int level = (LevelNow() + step + kLevels) % kLevels;
@@ -176,7 +172,6 @@ void ChangeLevel(int step) {
 
 void NewGame() {
   if (platform::AskQuestion(kCaption, kNewGameText, platform::Buttons::YesNo) != platform::kIdYes) return;
-  CancelEngine();
   ResetBoard();
   Restore(Situation{board, 2, CellPosition{}});
   aids.history.Clear();
@@ -233,7 +228,7 @@ void AskAnalyst(Request request) {
   aids.request = request;
   aids.asked = Current();
   aids.askedValid = true;
-  aids.view.values.count = 0;
+  aids.view.values = engine::MoveValues{};
   TheAnalyst().Ask(
       board.cells, Mover(),
       request == Request::Analysis ? engine::Clock::duration::max() : engine::Clock::duration(kHintBudget));
@@ -269,7 +264,7 @@ void SwitchAnalysis() {
   if (aids.request != Request::Analysis) return;
   aids.analyst->Cancel();
   aids.request = Request::None;
-  aids.view.values.count = 0;
+  aids.view.values = engine::MoveValues{};
   if (aids.hintWanted) AskAnalyst(Request::Hint);
 }
 
@@ -288,8 +283,10 @@ void Act(AidAction action) {
       ChangeLevel(-1);
       break;
     case AidAction::Undo:
+      Undo();
+      break;
     case AidAction::Redo:
-      TakeBackOrReplay(action);
+      Redo();
       break;
     case AidAction::NewGame:
       NewGame();
@@ -330,7 +327,7 @@ void FollowPosition() {
   if (aids.request != Request::None) aids.analyst->Cancel();
   aids.request = Request::None;
   aids.askedValid = false;
-  aids.view.values.count = 0;
+  aids.view.values = engine::MoveValues{};
   aids.view.hintShown = false;
   aids.hintWanted = false;
   if (aids.analysisOn && PersonToMove() && MoverCanMove() != 0) AskAnalyst(Request::Analysis);
