@@ -1,6 +1,9 @@
 // tavolen-engine: the game's engine on the command line. With no file it speaks the Go Text Protocol on
-// standard input and output; with --solve FILE it solves the endgame positions of a file exactly.
+// standard input and output; with --solve FILE it solves the endgame positions of a file exactly; with
+// --analyse FILE it values every move of a game's record.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -11,6 +14,7 @@
 #include <io.h>
 #endif
 
+#include "engine/cli/analyse_game.h"
 #include "engine/cli/gtp.h"
 #include "engine/cli/solve_file.h"
 #include "engine/player.h"
@@ -25,11 +29,18 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tavolen-engine [--level LEVEL] [--threads N]\n"
     "       tavolen-engine --solve FILE [--threads N]\n"
+    "       tavolen-engine --analyse FILE [--time SECONDS] [--threads N]\n"
     "Plays Reversi through the Go Text Protocol on standard input and output, at LEVEL easy, medium,\n"
     "hard or expert (the default). With --solve, prints for each position of FILE (64 cells a1..h8 of X,\n"
     "O or -, a space, the side to move X or O) its line number, best move, exact final disc difference\n"
-    "for the side to move, nodes searched and seconds taken.\n"
-    "  --threads N  search on N threads (1 to 64; default: the machine's cores) at expert and with --solve\n"
+    "for the side to move, nodes searched and seconds taken. With --analyse, prints for each move of the\n"
+    "game record FILE (# comment lines, one line of moves such as f5d6c3d3c4 from the start, passes left\n"
+    "out) the move's value, the best move and its value and what the move lost, then the moves that lost\n"
+    "the most.\n"
+    "  --time SECONDS  time for each move with --analyse (0.01 to 3600; default 2); exact values where\n"
+    "                  the solve fits, else expert's midgame search\n"
+    "  --threads N  search on N threads (1 to 64; default: the machine's cores) at expert, with --solve\n"
+    "               and with --analyse\n"
     "  --help     show this help\n"
     "  --version  show the version\n";
 
@@ -38,6 +49,9 @@ struct Options {
   tavolen::engine::Level level = tavolen::engine::Level::Expert;
   std::string solveFile;
   bool solve = false;
+  std::string analyseFile;
+  bool analyse = false;
+  double seconds = 2;  // a move, with --analyse
   int threads = tavolen::engine::HardwareThreads();
 };
 
@@ -56,6 +70,18 @@ int ThreadsFromText(std::string_view text, int* threads) {
   return 1;
 }
 
+// Result: 1 and *seconds set when text is a number of seconds from 0.01 to 3600 (such as 2 or 0.5), else 0.
+int SecondsFromText(std::string_view text, double* seconds) {
+  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789.") != std::string_view::npos)
+    return 0;
+  char* end = nullptr;
+  const std::string copy(text);
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !(value >= 0.01 && value <= 3600)) return 0;
+  *seconds = value;
+  return 1;
+}
+
 // Result: 0 and *options filled, or the exit status to end with (0 after --help or --version).
 int ReadOptions(int argc, char** argv, Options* options, bool* done) {
   *done = false;
@@ -66,7 +92,9 @@ int ReadOptions(int argc, char** argv, Options* options, bool* done) {
       *done = true;
       return 0;
     }
-    if ((option == "--level" || option == "--solve" || option == "--threads") && i + 1 >= argc) {
+    if ((option == "--level" || option == "--solve" || option == "--threads" || option == "--analyse" ||
+         option == "--time") &&
+        i + 1 >= argc) {
       std::cerr << "tavolen-engine: " << option << " needs a value\n" << kUsage;
       return 2;
     }
@@ -84,12 +112,32 @@ int ReadOptions(int argc, char** argv, Options* options, bool* done) {
     } else if (option == "--solve") {
       options->solve = true;
       options->solveFile = argv[++i];
+    } else if (option == "--analyse") {
+      options->analyse = true;
+      options->analyseFile = argv[++i];
+    } else if (option == "--time") {
+      if (!SecondsFromText(argv[++i], &options->seconds)) {
+        std::cerr << "tavolen-engine: --time takes seconds from 0.01 to 3600, not " << argv[i] << "\n";
+        return 2;
+      }
     } else {
       std::cerr << "tavolen-engine: unknown option " << option << "\n" << kUsage;
       return 2;
     }
   }
   return 0;
+}
+
+// Result: the exit status of --analyse.
+int Analyse(const Options& options) {
+  std::ifstream file(options.analyseFile, std::ios::binary);
+  if (!file) {
+    std::cerr << "tavolen-engine: cannot read " << options.analyseFile << "\n";
+    return 1;
+  }
+  const auto perMove = std::chrono::duration_cast<tavolen::engine::Clock::duration>(
+      std::chrono::duration<double>(options.seconds));
+  return tavolen::engine::cli::AnalyseGame(file, std::cout, std::cerr, perMove, options.threads);
 }
 
 }  // namespace
@@ -103,6 +151,7 @@ int main(int argc, char** argv) {
   // The protocol's lines end in a bare newline on Windows too; front ends read the bytes as they come.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  if (options.analyse) return Analyse(options);
   if (!options.solve)
     return tavolen::engine::cli::RunGtp(std::cin, std::cout, options.level, options.threads);
   std::ifstream file(options.solveFile, std::ios::binary);
