@@ -55,6 +55,14 @@ saved_record() { compgen -G "$1/tavolen-*.txt" >/dev/null; }
 board_cells_are() { [[ $(board_cells "$2") == "$1" ]]; }
 # Result: success when the screenshot's board holds six discs: an opening move and its answer.
 answered() { [[ $(board_cells "$1" | tr -cd 'LD' | wc -c) == 6 ]]; }
+# Prints the widest run of ink-free columns within the first line of the in-window question box's text
+# (its pixels of the text's colour, #101010), in pixels: a character the font atlas lacks leaves a
+# blank as wide as a glyph, 16 pixels; between drawn glyphs the gaps are a few pixels.
+question_text_gap() {
+  convert "$1" -alpha off -fill white +opaque '#101010' -fill black -opaque '#101010' txt:- |
+    awk -F'[,: ]+' '/#000000/ { if (!found++) top = $2; if ($2 < top + 16) print $1 }' | sort -n -u |
+    awk 'NR > 1 && $1 - last - 1 > gap { gap = $1 - last - 1 } { last = $1 } END { print gap + 0 }'
+}
 # Copies a screenshot of the test's into SHOTS_DIR when that is set, its name after SHOT_PREFIX.
 keep_shot() { [[ -z "${SHOTS_DIR:-}" ]] || cp "$WORK/$1.png" "$SHOTS_DIR/${SHOT_PREFIX:-aids}_$1.png"; }
 

@@ -17,7 +17,10 @@ play_the_aids "$dir"
 
 # Ctrl+N asks first; Yes starts a new game.
 press ctrl+n
-await shot_shows "$WORK/new_game.png" question_box_shown || fail "no question before the new game"
+await shot_shows "$WORK/new_game_question.png" question_box_shown || fail "no question before the new game"
+keep_shot new_game_question
+gap=$(question_text_gap "$WORK/new_game_question.png")
+((gap < 10)) || fail "the question's text lacks glyphs: $gap pixels without ink"
 press Return
 await shot_shows "$WORK/new_game.png" board_cells_are "$START_CELLS" ||
   fail "no new game: $(board_cells "$WORK/new_game.png")"
