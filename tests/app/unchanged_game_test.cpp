@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -23,12 +24,17 @@
 #include "app/game_state.h"
 #include "app/player_aids.h"
 #include "menu_script.h"
+#include "net/match_state.h"
+#include "net/move_message.h"
+#include "net/network_match.h"
 #include "platform/draw_list.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/question.h"
 #include "rules/board.h"
 #include "rules/computer.h"
+#include "tests/net/loopback.h"
+#include "tests/net/working_directory.h"
 
 namespace tavolen::testing {
 namespace {
@@ -115,12 +121,14 @@ struct Script {
   std::vector<int> playAgainAnswers;  // in order; the last one repeats
   std::vector<int> quitAnswers;
   std::vector<int> escapeFrames;  // board frames (counted from the first) after which Esc is held
+  bool network = false;           // "Net Battle" as the client: a raw socket on loopback plays White
 };
 
 void PrintTo(const Script& script, std::ostream* out) {
   *out << script.name;
 }
 
+constexpr int kFrameLimit = 1000;
 constexpr int kYes = platform::kIdYes;
 constexpr int kNo = platform::kIdNo;
 
@@ -140,9 +148,19 @@ class ScriptedRun {
     headless::GetHooks().answer = [this](const char* caption, const char* text, platform::Buttons buttons) {
       return Answer(caption, text, buttons);
     };
+    std::unique_ptr<ScratchWorkingDirectory> folder;
+    if (script_.network) {
+      folder = std::make_unique<ScratchWorkingDirectory>();
+      folder->WriteFile("IP.dat", "127.0.0.1\r\n");
+      listener_ = PeerSocket::Listen();
+      SetMatchPort(listener_.Port());
+    }
     threadsAtStart_ = ThreadCount();
     exitCode_ = RunGame();
     SetComputerClock(nullptr);
+    peer_ = PeerSocket();
+    listener_ = PeerSocket();
+    ResetNetworkMatch();
     return record_.str();
   }
 
@@ -152,6 +170,8 @@ class ScriptedRun {
   // Result: the board frames after which the engine's player or the analysis' worker existed, or the
   // process had more threads than at its start.
   int framesWithEngine() const { return framesWithEngine_; }
+  // Result: the bytes the far end of a network match took off the wire.
+  int peerBytes() const { return received_; }
 
  private:
   static inline std::int64_t fakeSeconds = 0;
@@ -167,6 +187,8 @@ class ScriptedRun {
     lastLine_ = line;
     if (!IsBoardFrame()) return;
     ++boardFrames_;
+    if (boardFrames_ == kFrameLimit) headless::CloseWindow();  // a stuck run ends and fails
+    if (script_.network) ServePeer();
     if (EngineOpponentActive() != 0 || AnalystMade() != 0 || ThreadCount() != threadsAtStart_) {
       ++framesWithEngine_;
     }
@@ -179,6 +201,41 @@ class ScriptedRun {
            frame[1].handle == headless::PictureHandle("./pictures/back.png");
   }
 
+  // The far end of a network match: it takes each of the client's moves off the wire once the click has
+  // placed it, and answers White's move (the script's pick) once its turn has come, waiting until the
+  // bytes have reached the client's layer, so that the client finds them in its next frame.
+  void ServePeer() {
+    if (sentCell_ >= 0 && board.cells[static_cast<unsigned>(sentCell_)] == Black) {
+      if (!peer_.IsOpen()) peer_ = listener_.Accept();
+      received_ += static_cast<int>(peer_.Read(21).size());
+      sentCell_ = -1;
+    }
+    if (ColourOfTurn(match.TurnCounter) != White || answeredTurn_ == match.TurnCounter || !peer_.IsOpen())
+      return;
+    const int cell = PickedCell();
+    if (cell < 0) return;
+    answeredTurn_ = match.TurnCounter;
+    const auto message = EncodeMoveMessage(cell / kBoardSide, cell % kBoardSide);
+    peer_.Send(Frame(Bytes(message.begin(), message.end())));
+    const int handle = net_detail::ClientState().handle;
+    ServiceUntil([handle] { return platform::GetNetWorkDataLength(handle) >= kMoveMessageSize; });
+  }
+
+  // Result: the script's pick among the legal cells of the side to move (column * 8 + row), or -1.
+  int PickedCell() const {
+    std::vector<int> legal;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      const int column = cell / kBoardSide;
+      const int row = cell % kBoardSide;
+      if (board.At(column, row) == Empty && IsLegalMove(column, row, match.TurnCounter) != 0)
+        legal.push_back(cell);
+    }
+    if (legal.empty()) return -1;
+    const int moves = CountDiscs(Black) + CountDiscs(White) - 4;
+    return legal[static_cast<unsigned>((moves * script_.picker.step + script_.picker.offset) %
+                                       static_cast<int>(legal.size()))];
+  }
+
   // Holds the left button on the picked legal cell of the side to move when it is a person's turn, and
   // Esc after the frames the script names.
   void ScriptNextFrame() {
@@ -187,23 +244,20 @@ class ScriptedRun {
     for (const int frame : script_.escapeFrames) {
       if (frame == boardFrames_) input.keys[platform::kKeyEscape] = 1;
     }
+    // In a network match the button is let go while the client may not play; the other scripts keep
+    // it held on the last cell while the other side is to move.
+    if (script_.network) input.mouseButtons = 0;
     const CellState mover = ColourOfTurn(match.TurnCounter);
     const CellState person = script_.personPlaysBlack ? Black : White;
-    if (script_.againstComputer && mover != person) return;
-    std::vector<int> legal;
-    for (int cell = 0; cell < kCellCount; ++cell) {
-      const int column = cell / kBoardSide;
-      const int row = cell % kBoardSide;
-      if (board.At(column, row) == Empty && IsLegalMove(column, row, match.TurnCounter) != 0)
-        legal.push_back(cell);
-    }
-    if (legal.empty()) return;
+    if ((script_.againstComputer || script_.network) && mover != person) return;
+    if (script_.network && match.InputOpen == 0) return;
+    const int cell = PickedCell();
+    if (cell < 0) return;
     const int moves = CountDiscs(Black) + CountDiscs(White) - 4;
-    const auto pick = static_cast<unsigned>((moves * script_.picker.step + script_.picker.offset) %
-                                            static_cast<int>(legal.size()));
     input.mouseButtons = platform::kMouseLeft;
-    input.mouseX = 84 + 68 * (legal[pick] / kBoardSide) + moves % 5;
-    input.mouseY = 79 + 68 * (legal[pick] % kBoardSide) - moves % 7;
+    input.mouseX = 84 + 68 * (cell / kBoardSide) + moves % 5;
+    input.mouseY = 79 + 68 * (cell % kBoardSide) - moves % 7;
+    if (script_.network) sentCell_ = cell;
   }
 
   int Answer(const char* caption, const char* text, platform::Buttons buttons) {
@@ -233,6 +287,11 @@ class ScriptedRun {
   int framesWithEngine_ = 0;
   std::size_t playAgains_ = 0;
   std::size_t quits_ = 0;
+  PeerSocket listener_;
+  PeerSocket peer_;
+  int sentCell_ = -1;  // the cell the client's click will play: its message follows
+  int answeredTurn_ = -1;
+  int received_ = 0;
 };
 
 std::filesystem::path RecordingPath(const Script& script) {
@@ -262,6 +321,10 @@ TEST_P(UnchangedGameTest, DrawsEveryFrameAndAsksEveryQuestionAsRecorded) {
   const std::string recording = run.Play();
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_GT(run.boardFrames(), 20);
+  EXPECT_LT(run.boardFrames(), kFrameLimit) << "the run got stuck";
+  if (script.network) {
+    EXPECT_GT(run.peerBytes(), 20 * 21) << "the client's moves went over the wire";
+  }
   EXPECT_EQ(run.framesWithEngine(), 0) << "nothing of the engine is made while no aid is asked for";
   const std::filesystem::path path = RecordingPath(script);
   if (std::getenv("TAVOLEN_RECORD_UNCHANGED_GAME") != nullptr) {
@@ -282,8 +345,8 @@ TEST_P(UnchangedGameTest, DrawsEveryFrameAndAsksEveryQuestionAsRecorded) {
   }
 }
 
-// The menus: Enter on the title screen, then the mode (Down for "HUMAN VS HUMAN") and the turn order
-// (Down for "後行").
+// The menus: Enter on the title screen, then the mode (Down for "HUMAN VS HUMAN", twice for "Net
+// Battle"), the turn order (Down for "後行") or the role (Enter: "Cliant").
 const std::vector<Script> kScripts = {
     {"human_vs_human",
      {{kEnter}, {kDown, kEnter}},
@@ -302,6 +365,15 @@ const std::vector<Script> kScripts = {
      {kYes, kNo},
      {kYes},
      {90}},
+    {"net_battle_client",
+     {{kEnter}, {kDown}, {kDown, kEnter}, {kEnter}},
+     true,
+     false,
+     {4, 3},
+     {kNo},
+     {kNo},
+     {20},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachMode, UnchangedGameTest, ::testing::ValuesIn(kScripts),
