@@ -14,12 +14,31 @@ namespace tavolen::engine {
 
 namespace {
 
-// Before the exact solves, the midgame search orders the moves this many moves ahead at most.
+// Before the exact solves, the midgame search values the moves (and orders the solver's first tries)
+// up to this many moves ahead, less near the end, where the solves take little longer than it; and
+// deeper while it has taken less than an eighth of the time (the values left where the solves run out of
+// time).
 constexpr int kDepthBeforeSolve = 8;
-// A request with at least this much time is the analysis, which may take minutes for exact values.
-constexpr auto kLongRequest = std::chrono::seconds(30);
-// The most empty cells solved exactly with that much time (with less, expert's own exact range).
-constexpr int kLongRequestExactEmpties = 26;
+constexpr int kShareBeforeSolve = 8;
+
+// Result: the depth of the midgame search before the solves of a position with empties empty cells.
+int DepthBeforeSolve(int empties) {
+  // All the moves are solved in a few milliseconds from 14 empty cells on.
+  constexpr int kQuickSolves = 12;
+  const int depth = empties - kQuickSolves;
+  return depth < 1 ? 1 : depth > kDepthBeforeSolve ? kDepthBeforeSolve : depth;
+}
+
+// Result: the most empty cells solved exactly in a request of that much time. Every move exact takes
+// about 0.3 s at 18 empty cells, 2 s at 20 and 10 s at 22 on two threads (the largest several times
+// that); the best move alone about a third. The analysis in the game, with no time limit, goes further.
+int ExactEmptiesWithin(Clock::duration time) {
+  using namespace std::chrono_literals;
+  if (time >= 30s) return 26;
+  if (time >= 1s) return SettingsOf(Level::Expert).exactEmpties;
+  if (time >= 250ms) return 20;
+  return 18;
+}
 // The half width, in hundredths of a disc, of the first window around a move's previous score.
 constexpr int kAspiration = 200;
 
@@ -49,6 +68,19 @@ void SortValues(MoveValues* values) {
     }
     values->move[j] = moving;
   }
+}
+
+// Result: the number of values not proved exact.
+int Unproved(const MoveValues& values) {
+  int count = 0;
+  for (int i = 0; i < values.count; ++i) count += values.move[i].exact ? 0 : 1;
+  return count;
+}
+
+// Result: whether neither side can move in position.
+bool GameOver(const Position& position) {
+  return LegalMoves(position.mover, position.opponent) == 0 &&
+         LegalMoves(position.opponent, position.mover) == 0;
 }
 
 // The child position each valued move leads to, by cell.
@@ -124,49 +156,60 @@ MoveValues MoveValuer::Value(const Position& position, const std::atomic<bool>& 
   for (Bits moves = LegalMoves(position.mover, position.opponent); moves != 0; moves &= moves - 1) {
     const int cell = LowestCell(moves);
     values.move[values.count++].cell = cell;
-    tables_->children.of[cell] = position.Played(cell, Flips(position.mover, position.opponent, cell));
+    const Position child = position.Played(cell, Flips(position.mover, position.opponent, cell));
+    tables_->children.of[cell] = child;
+    if (GameOver(child))
+      values.move[values.count - 1] = MoveValue{cell, -FinalScore(child), position.EmptyCount(), true};
   }
-  if (values.count == 0) {
+  if (Unproved(values) == 0) {
+    SortValues(&values);
     values.complete = true;
     if (report) report(values);
     return values;
   }
   const LevelSettings& settings = SettingsOf(Level::Expert);
   const Clock::time_point start = Clock::now();
-  const bool longRequest = deadline - start >= kLongRequest;
+  const Clock::duration time =
+      deadline == Clock::time_point::max() ? Clock::duration::max() : deadline - start;
   const int empties = position.EmptyCount();
-  const bool solving = empties <= (longRequest ? kLongRequestExactEmpties : settings.exactEmpties);
-  int depth = solving ? kDepthBeforeSolve : settings.depth;
-  if (depth > empties) depth = empties;
-  Deepen(position, depth, !solving, stop, deadline, &values, report);
+  const bool solving = empties <= ExactEmptiesWithin(time);
+  const int most = settings.depth < empties ? settings.depth : empties;
+  const int least = solving && DepthBeforeSolve(empties) < most ? DepthBeforeSolve(empties) : most;
+  const Clock::time_point target =
+      solving && time != Clock::duration::max() ? start + time / kShareBeforeSolve : start;
+  Deepen(position, least, most, target, !solving, stop, deadline, &values, report);
   if (!solving) return values;
   Solve(empties, stop, deadline, &values, report);
   return values;
 }
 
-void MoveValuer::Deepen(const Position& position, int depth, bool last, const std::atomic<bool>& stop,
-                        Clock::time_point deadline, MoveValues* values, const ValuesReport& report) {
+void MoveValuer::Deepen(const Position& position, int least, int most, Clock::time_point target, bool last,
+                        const std::atomic<bool>& stop, Clock::time_point deadline, MoveValues* values,
+                        const ValuesReport& report) {
   Tables& tables = *tables_;
   tables.midgame.NextSearch();
   const Evaluator evaluate = EvaluatorOf(SettingsOf(Level::Expert).evaluation);
   SearchControl control(stop, deadline, UINT64_MAX);
-  const DeepeningHelpers helpers(threads_ - 1, *values, tables.children, depth, tables.midgame, stop,
-                                 deadline, evaluate);
+  const DeepeningHelpers helpers(threads_ - 1, *values, tables.children, most, tables.midgame, stop, deadline,
+                                 evaluate);
   MidgameSearch search(tables.midgame, control, evaluate, true);
   int scores[64] = {};
-  for (int d = 1; d <= depth; ++d) {
+  for (int d = 1; d <= most; ++d) {
     for (int i = 0; i < values->count; ++i) {
       const int cell = values->move[i].cell;
+      if (values->move[i].exact) continue;
       scores[cell] = SearchMove(search, tables.children.of[cell], d - 1, scores[cell], d > 1);
       if (control.Aborted()) return;
     }
     for (int i = 0; i < values->count; ++i) {
+      if (values->move[i].exact) continue;
       values->move[i].value = DiscsOfScore(scores[values->move[i].cell]);
       values->move[i].depth = d;
     }
     SortValues(values);
     values->complete = last && d >= position.EmptyCount();
     if (report) report(*values);
+    if (d >= least && Clock::now() >= target) return;
   }
 }
 
@@ -176,17 +219,20 @@ void MoveValuer::Solve(int empties, const std::atomic<bool>& stop, Clock::time_p
   SolverTeam team(tables.endgame, tables.midgame, stop, deadline, threads_,
                   EvaluatorOf(SettingsOf(Level::Expert).evaluation));
   // Best first, so that the hint's move is proved soonest; each proved value may move the move.
-  for (int solved = 0; solved < values->count; ++solved) {
+  while (Unproved(*values) > 0) {
     int next = 0;
     while (values->move[next].exact) ++next;
     MoveValue& move = values->move[next];
-    const Solution solution = team.SolveRoot(tables.children.of[move.cell], false, -1);
+    const Position& child = tables.children.of[move.cell];
+    HashEntry entry;
+    const int reply = tables.midgame.Find(child, &entry) ? entry.move : -1;
+    const Solution solution = team.SolveRoot(child, false, reply);
     if (!solution.exact) return;
     move.value = -solution.score;
     move.depth = empties;
     move.exact = true;
     SortValues(values);
-    values->complete = solved + 1 == values->count;
+    values->complete = Unproved(*values) == 0;
     if (report) report(*values);
   }
 }

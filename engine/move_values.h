@@ -45,10 +45,12 @@ class MoveValuer {
 
  private:
   struct Tables;
-  // Values every move by the selective midgame search, one move deeper each time up to depth; last: no
-  // solve follows, so the values are complete once the search reaches the end of the game.
-  void Deepen(const Position& position, int depth, bool last, const std::atomic<bool>& stop,
-              Clock::time_point deadline, MoveValues* values, const ValuesReport& report);
+  // Values every move by the selective midgame search, one move deeper each time, at least least moves
+  // deep, deeper up to most while target has not passed; last: no solve follows, so the values are
+  // complete once the search reaches the end of the game.
+  void Deepen(const Position& position, int least, int most, Clock::time_point target, bool last,
+              const std::atomic<bool>& stop, Clock::time_point deadline, MoveValues* values,
+              const ValuesReport& report);
   // Proves the values exactly, best first, one move at a time, while the time lasts.
   void Solve(int empties, const std::atomic<bool>& stop, Clock::time_point deadline, MoveValues* values,
              const ValuesReport& report);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installed form of tavolen-engine as a front end meets it: GTP and NBoard over a pipe, --solve on a
-# file, the options and exit statuses.
+# file, --analyse of a game's record, the options and exit statuses.
 #   program_test.sh TAVOLEN_ENGINE
 set -euo pipefail
 engine=$1
@@ -54,8 +54,25 @@ sed -i 3d "$work/positions.txt"
 "$engine" --solve "$work/positions.txt" >/dev/null || fail "--solve of good lines only"
 if "$engine" --solve "$work/missing.txt" 2>/dev/null; then fail "--solve of a missing file"; fi
 
+# --analyse: a game that ends early, each move valued and the result named; a move after its end is an
+# error naming the move, with status 1; so is a missing file.
+echo '# Black takes every disc' >"$work/record.txt"
+echo 'd3c3b3d2e1d6d7e3f4' >>"$work/record.txt"
+"$engine" --analyse "$work/record.txt" --time 0.05 --threads 2 >"$work/analyse.out" || fail "--analyse status"
+grep -qE '^ +9  Black  f4 +\+64 exact +f4 +\+64 exact +0$' "$work/analyse.out" || fail "--analyse: $(cat "$work/analyse.out")"
+grep -qx 'Game over: Black 13, White 0: Black wins.' "$work/analyse.out" || fail "--analyse end"
+grep -qE '^  move 8, White e3: lost [0-9]+ ' "$work/analyse.out" || fail "--analyse worst moves"
+echo 'd3c3b3d2e1d6d7e3f4a1' >"$work/record.txt"
+status=0
+"$engine" --analyse "$work/record.txt" >"$work/analyse.out" 2>"$work/analyse.err" || status=$?
+[[ $status == 1 && ! -s "$work/analyse.out" ]] || fail "--analyse after the end: status $status"
+grep -qx 'tavolen-engine: line 1: move 10: a1 comes after the end of the game' "$work/analyse.err" \
+  || fail "--analyse after the end: $(cat "$work/analyse.err")"
+if "$engine" --analyse "$work/missing.txt" 2>/dev/null; then fail "--analyse of a missing file"; fi
+
 # Options.
 "$engine" --help | grep -q -- '--solve FILE' || fail "--help"
+"$engine" --help | grep -q -- '--analyse FILE \[--time SECONDS\]' || fail "--help of --analyse"
 "$engine" --threads 2 --solve "$work/positions.txt" >"$work/threads.out" || fail "--threads 2 --solve status"
 grep -qE '^2 a1 \+64 ' "$work/threads.out" || fail "--threads 2 --solve: $(cat "$work/threads.out")"
 "$engine" --version | grep -qE '^tavolen-engine [0-9]' || fail "--version"
@@ -64,7 +81,7 @@ echo "---------------------------OX------XO--------------------------- X" >"$wor
 "$engine" --solve "$work/start.txt" --time 0.1 --threads 1 >"$work/time.out" || fail "--time status"
 grep -qE '^1 [a-h][1-8] [^ ]+ [0-9]+ [0-9.]+ stopped$' "$work/time.out" || fail "--time: $(cat "$work/time.out")"
 for bad in "--level" "--level grand" "--colour" "--solve" "--threads" "--threads 65" "--threads two" "--threads 0" \
-  "--time" "--time 0" "--time -1" "--time 1e3" "--time soon"; do
+  "--analyse" "--time" "--time 0" "--time -1" "--time 1e3" "--time 0.001" "--time 2s"; do
   status=0
   # shellcheck disable=SC2086
   "$engine" $bad </dev/null >/dev/null 2>&1 || status=$?
