@@ -304,6 +304,31 @@ TEST_F(PlayerAidsTest, LevelKeysGoRoundTheLevelsAndTheNoticeNamesTheNewOneForTwo
   EXPECT_EQ(EngineOpponentActive(), 0) << "after expert comes random again";
 }
 
+TEST_F(PlayerAidsTest, AKeyHeldDownCountsOnceAndZWithoutCtrlTakesNothingBack) {
+  AgainstComputer(White);
+  HoldKey(keys::kL);
+  Frame();
+  Frame();
+  Frame();
+  HoldKey(keys::kL, false);
+  EXPECT_STREQ(AidsShown().levelName, "easy") << "one step for one press";
+  ClickLegal();
+  ASSERT_TRUE(FramesUntil([] { return match.TurnCounter == 4; }));  // the computer's reply
+  ClickLegal();
+  ASSERT_TRUE(FramesUntil([] { return match.TurnCounter == 6; }));
+  Tap({keys::kZ});
+  EXPECT_EQ(match.TurnCounter, 6);
+  Tap({kShift, keys::kZ});
+  EXPECT_EQ(match.TurnCounter, 6);
+  HoldKey(kBackSpace);
+  Frame();
+  Frame();
+  HoldKey(kBackSpace, false);
+  EXPECT_EQ(match.TurnCounter, 4) << "one undo for one press";
+  Tap({keys::kRightControl, keys::kY});
+  EXPECT_EQ(match.TurnCounter, 6);
+}
+
 TEST_F(PlayerAidsTest, TheLevelGivenAtTheStartIsTheFirst) {
   AgainstComputer(White);
   StartEngineOpponent(engine::Level::Medium);
