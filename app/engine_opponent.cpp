@@ -21,6 +21,7 @@ struct Question {
 };
 
 std::unique_ptr<engine::Thinker> thinker;
+engine::Level thinkerLevel = engine::Level::Easy;
 Question question;
 engine::Chooser standIn;
 
@@ -34,6 +35,7 @@ std::uint64_t ClockSeed() {
 void StartEngineOpponent(engine::Level level) {
   if (thinker) return;
   question = Question{};
+  thinkerLevel = level;
   // The search's answer wakes a sleeping pump, so its move is shown in the next frame.
   if (standIn) {
     thinker = std::make_unique<engine::Thinker>(standIn, platform::WakePump);
@@ -52,6 +54,18 @@ long long StopEngineOpponent() {
 }
 
 int EngineOpponentActive() { return thinker ? 1 : 0; }
+
+int EngineOpponentLevel(engine::Level* level) {
+  if (!thinker) return 0;
+  *level = thinkerLevel;
+  return 1;
+}
+
+void CancelEngine() {
+  if (!thinker) return;
+  thinker->Cancel();
+  question = Question{};
+}
 
 void AskEngine(CellState colour) {
   if (!thinker || question.Is(board, colour)) return;

@@ -18,6 +18,13 @@ long long StopEngineOpponent();
 // Result: 1 while the engine plays the computer's side, else 0.
 int EngineOpponentActive();
 
+// Result: 1 while the engine plays the computer's side, with its level in *level; else 0.
+int EngineOpponentLevel(engine::Level* level);
+
+// Stops the search under way, if any: its move is never played, and the position is asked again when
+// the computer is to move.
+void CancelEngine();
+
 // Starts the search for colour on the board as it is now, unless the engine is already at work on (or
 // has answered) exactly this position for this colour.
 void AskEngine(CellState colour);

@@ -1,10 +1,12 @@
 #include "app/game.h"
 
+#include "app/aid_pictures.h"
 #include "app/engine_opponent.h"
 #include "app/game_state.h"
 #include "app/image_set.h"
 #include "app/match_loop.h"
 #include "app/menus.h"
+#include "app/player_aids.h"
 #include "net/network_match.h"
 #include "platform/draw.h"
 #include "platform/kit.h"
@@ -20,10 +22,12 @@ ImageSet images;
 platform::Colour whiteText = 0;
 
 void ResetGameState() {
+  ResetAids();
   StopEngineOpponent();
   modes = ModeFlags{};
   match = MatchState{};
   images = ImageSet{};
+  ForgetAidPictures();
   whiteText = 0;
   board = Board{};
   ClearCandidates();

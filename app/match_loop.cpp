@@ -5,6 +5,7 @@
 #include "app/board_screen.h"
 #include "app/engine_opponent.h"
 #include "app/game_state.h"
+#include "app/player_aids.h"
 #include "net/network_match.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -22,7 +23,9 @@ constexpr const char* kPlayAgainText = "もう一度プレイされますか？"
 constexpr const char* kPassText = "置ける場所がありません passします";
 constexpr const char* kQuitText = "終了しますか？";
 
-CellState ColourToMove() { return ColourOfTurn(match.TurnCounter); }
+CellState ColourToMove() {
+  return ColourOfTurn(match.TurnCounter);
+}
 
 void DrawFixedImages() {
   platform::DrawPicture(0, 0, images.back);
@@ -72,8 +75,10 @@ void SendLocalMove(int column, int row) {
   }
 }
 
-void HandleLocalClick() {
+// clickTaken: the player's aids have taken this frame's click (it closed their help panel).
+void HandleLocalClick(int clickTaken) {
   OpenInputForLocalTurn();
+  if (clickTaken != 0) return;
   if ((platform::GetMouseButtons() & platform::kMouseLeft) == 0 || match.InputOpen != 1) return;
   platform::GetMousePosition(&match.MouseX, &match.MouseY);
   if (screen::ClickOnBoard(match.MouseX, match.MouseY) == 0) return;
@@ -253,17 +258,21 @@ void QuitTest() {
 
 int RunFrame() {
   if (platform::ClearScreen() != 0 || match.KeepRunning == 0) return 0;
+  // The player's aids are reached at two points: their keys act here, before the hint scan, so that the
+  // whole frame shows the position they leave; what they show is drawn over the discs and the counts.
+  const int clickTaken = RunAidsAtFrameTop();
   DrawFixedImages();
   match.WhiteCount = 0;
   match.BlackCount = 0;
   ScanHints();
-  HandleLocalClick();
+  HandleLocalClick(clickTaken);
   ComputerMovePoint();
   NetworkReceivePoint();
   DrawLastMoveMarker();
   DrawCoordinateReadout();
   DrawDiscs();
   DrawCounts();
+  DrawAidsOfFrame();
   CountOpponentMoves();
   platform::Present();
   EndTest();
@@ -277,6 +286,7 @@ void RunMatchLoop() {
   if (platform::ProcessMessage() != 0) return;
   while (RunFrame() != 0) {
   }
+  EndAids();
 }
 
 }  // namespace tavolen

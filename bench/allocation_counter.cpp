@@ -15,6 +15,7 @@ namespace {
 constexpr int kTraceDepth = 32;
 
 std::uint64_t allocations = 0;
+thread_local std::uint64_t threadAllocations = 0;
 bool traceArmed = false;
 bool traceTaking = false;
 int traceDepth = 0;
@@ -28,6 +29,7 @@ const int kUnwinderLoaded = [] {
 
 void CountAllocation() {
   ++allocations;
+  ++threadAllocations;
   if (!traceArmed || traceDepth != 0 || traceTaking) return;
   traceTaking = true;
   traceDepth = backtrace(trace, kTraceDepth);
@@ -54,6 +56,10 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 std::uint64_t AllocationCount() {
   return allocations;
+}
+
+std::uint64_t AllocationCountOnThisThread() {
+  return threadAllocations;
 }
 
 void ArmAllocationTrace(bool armed) {

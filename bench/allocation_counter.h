@@ -8,6 +8,8 @@ namespace tavolen::bench {
 
 // Result: the number of calls of any operator new so far in this process.
 std::uint64_t AllocationCount();
+// Result: the calls of any operator new so far on the calling thread (the engine's workers left out).
+std::uint64_t AllocationCountOnThisThread();
 
 // While armed, the first allocation has its backtrace kept; later ones are only counted until it is
 // forgotten.

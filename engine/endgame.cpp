@@ -25,7 +25,16 @@ int DiscsOfSearchScore(int score) {
 Solution EndgameSolver::SolveRoot(const Position& position, bool winLossDrawOnly, int preferred) {
   table_.NextSearch();
   Solution solution = SolveFromRoot(position, winLossDrawOnly, preferred);
-  if (winLossDrawOnly) solution.score = solution.score > 0 ? 1 : solution.score < 0 ? -1 : 0;
+  if (winLossDrawOnly) {
+    // Every final score is even: a win is at least 2, a loss at most -2.
+    if (solution.exact) {
+      solution.lower = solution.score > 0 ? 2 : solution.score < 0 ? -64 : 0;
+      solution.upper = solution.score > 0 ? 64 : solution.score < 0 ? -2 : 0;
+    }
+    solution.score = solution.score > 0 ? 1 : solution.score < 0 ? -1 : 0;
+  } else if (solution.exact) {
+    solution.lower = solution.upper = solution.score;
+  }
   return solution;
 }
 
@@ -58,7 +67,7 @@ Solution EndgameSolver::SolveExact(MoveList* list, int empties, const Solution& 
   int guess = EstimateScore(*list, empties, lower, upper);
   while (lower < upper) {
     const Solution found = SolveWindow(list, empties, guess - 1, guess + 1);
-    if (!found.exact) return Solution{known.move, lower, false};
+    if (!found.exact) return Solution{known.move, lower, false, lower, upper};
     if (found.score == guess) return found;
     if (found.score > guess) {
       lower = found.score;

@@ -21,6 +21,8 @@ struct Solution {
   int move = -1;       // the best move's cell; -1 when the mover must pass or the game is over
   int score = 0;       // the final disc difference for the mover
   bool exact = false;  // false when the search was ended early; the move is then the best found so far
+  int lower = -64;     // what the search proved of the score (equal to it when exact): lower <= score
+  int upper = 64;      // <= upper
 };
 
 class EndgameSolver {
@@ -43,6 +45,9 @@ class EndgameSolver {
   void JoinPool(SplitPool* pool) { pool_ = pool; }
   // A helper thread's loop: searches the moves of the pool's split points until the pool quits.
   void Serve();
+  // Tests: from now on the solver gives up every move it takes at a split point without a score, as a
+  // thread that was stopped there does (set under the pool's lock, or before the solver serves).
+  void GiveUpSharedMoves() { givesUpSharedMoves_ = true; }
 
  private:
   // The root (endgame.cpp).
@@ -90,6 +95,7 @@ class EndgameSolver {
   SearchControl& control_;
   Evaluator ordering_;
   SplitPool* pool_ = nullptr;
+  bool givesUpSharedMoves_ = false;
 };
 
 }  // namespace tavolen::engine

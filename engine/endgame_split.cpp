@@ -39,6 +39,13 @@ bool EndgameSolver::Split(const MoveList* list, int first, int empties, int alph
     pool_->idle.fetch_sub(1, std::memory_order_relaxed);
   }
   pool_->Close(&point);
+  // A node is known only when a move cut it off or every move was searched to a score. A move that a
+  // stopped thread gave up leaves the best of the others, which is no bound at all: the node is given up
+  // too, so that nothing of it is stored and the search above it ends as well.
+  const int moves = point.list->count - first;
+  if (!point.cancellation.cancelled.load(std::memory_order_relaxed) && point.searched < moves) {
+    control_.Abandon();
+  }
   *best = BestMove{point.best, point.bestMove};
   return true;
 }
@@ -50,6 +57,7 @@ void EndgameSolver::WorkAt(SplitPoint* point, std::unique_lock<std::mutex>& held
   while (point->next < point->list->count && !control_.Aborted() &&
          !point->cancellation.cancelled.load(std::memory_order_relaxed)) {
     const ScoredMove& move = point->list->move[point->next++];
+    if (givesUpSharedMoves_) break;
     const int alpha = point->alpha;
     const int beta = point->beta;
     held.unlock();
@@ -57,6 +65,7 @@ void EndgameSolver::WorkAt(SplitPoint* point, std::unique_lock<std::mutex>& held
     if (score > alpha && score < beta) score = -SearchChild(move, point->empties - 1, -beta, -alpha);
     held.lock();
     if (control_.Aborted()) break;
+    ++point->searched;
     if (score > point->best) {
       point->best = score;
       point->bestMove = move.cell;

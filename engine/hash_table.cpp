@@ -46,6 +46,14 @@ bool HashTable::Find(const Position& position, HashEntry* found) const {
   return false;
 }
 
+void HashTable::ForEachEntry(const std::function<void(const HashEntry& entry)>& visit) const {
+  for (std::size_t i = 0; i <= mask_; ++i) {
+    for (const HashEntry& entry : buckets_[i].entry) {
+      if (entry.depth != 0) visit(entry);
+    }
+  }
+}
+
 void HashTable::Store(const Position& position, int depth, int lower, int upper, int move) {
   Bucket& bucket = BucketOf(position);
   const Held held(bucket);

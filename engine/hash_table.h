@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/position.h"
@@ -36,6 +37,9 @@ class HashTable {
 
   // Records that position's score searched to depth lies within [lower, upper], best move `move` (-1: none).
   void Store(const Position& position, int depth, int lower, int upper, int move);
+
+  // Calls visit with every entry in use (tests; while no search uses the table).
+  void ForEachEntry(const std::function<void(const HashEntry& entry)>& visit) const;
 
   // Marks every entry as older than the next search's, so that those are replaced first.
   // Called while no search uses the table.

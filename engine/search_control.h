@@ -36,6 +36,9 @@ class SearchControl {
     return aborted_;
   }
   std::uint64_t Nodes() const { return nodes_; }
+  // Ends the search at once, whatever else holds: a node below lost part of its work (a move another
+  // thread gave up), so nothing the search finds from here may be used or stored.
+  void Abandon() { aborted_ = true; }
 
   // Result: the innermost cancellation the search runs below (nullptr: none).
   const Cancellation* Innermost() const { return innermost_; }

@@ -25,6 +25,11 @@ Solution SolverTeam::SolveRoot(const Position& position, bool winLossDrawOnly, i
   return members_[0]->solver.SolveRoot(position, winLossDrawOnly, preferred);
 }
 
+void SolverTeam::HelpersGiveUpSharedMoves() {
+  const std::lock_guard<std::mutex> held(pool_.lock);
+  for (std::size_t i = 1; i < members_.size(); ++i) members_[i]->solver.GiveUpSharedMoves();
+}
+
 std::uint64_t SolverTeam::Nodes() const {
   // The helpers' counts are read under the pool's lock, which they last held when they left their work.
   const std::lock_guard<std::mutex> held(pool_.lock);

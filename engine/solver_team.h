@@ -27,6 +27,9 @@ class SolverTeam {
   // As EndgameSolver::SolveRoot, on every thread of the team.
   Solution SolveRoot(const Position& position, bool winLossDrawOnly, int preferred);
 
+  // Tests: the helpers give up every move they take at a split point from now on, as stopped threads do.
+  void HelpersGiveUpSharedMoves();
+
   // Result: the positions searched by all the threads so far.
   std::uint64_t Nodes() const;
 

@@ -23,7 +23,8 @@ struct SplitPoint {
   int alpha = 0;
   int best = -65;
   int bestMove = -1;
-  int workers = 0;  // threads searching one of its moves now
+  int workers = 0;   // threads searching one of its moves now
+  int searched = 0;  // moves whose search ended with a score (not given up by a stopped thread)
 };
 
 class SplitPool {

@@ -45,6 +45,14 @@ void Thinker::Think(const Cells& cells, int mover) {
   asked_.notify_one();
 }
 
+void Thinker::Cancel() {
+  std::lock_guard<std::mutex> held(lock_);
+  ++latest_;
+  taken_ = latest_;  // nothing waits to be taken up, and the search under way answers nobody
+  answered_ = false;
+  stop_ = true;
+}
+
 int Thinker::TakeMove(Move* move) {
   std::lock_guard<std::mutex> held(lock_);
   if (!answered_) return 0;

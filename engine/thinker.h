@@ -41,6 +41,10 @@ class Thinker {
   // its move is never reported: only the latest Think's move counts.
   void Think(const Cells& cells, int mover);
 
+  // Stops the search under way, if any, and forgets the question: its move is never reported and the
+  // worker waits for the next Think.
+  void Cancel();
+
   // Result: 1 when the latest Think's move is ready, which is then written to *move and forgotten;
   // 0 while the search goes on or when nothing was asked.
   int TakeMove(Move* move);

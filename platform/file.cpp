@@ -27,4 +27,13 @@ int ReadFirstLine(const char* path, char* buffer, int size) {
   return length;
 }
 
+int WriteWholeFile(const char* path, const char* text, int size) {
+  if (size < 0) return -1;
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return -1;
+  const std::size_t written = std::fwrite(text, 1, static_cast<std::size_t>(size), file);
+  const bool closed = std::fclose(file) == 0;
+  return written == static_cast<std::size_t>(size) && closed ? 0 : -1;
+}
+
 }  // namespace tavolen::platform

@@ -1,4 +1,4 @@
-// Reading the first line of a small text file.
+// Reading the first line of a small text file, writing a small one.
 #pragma once
 
 namespace tavolen::platform {
@@ -8,5 +8,9 @@ namespace tavolen::platform {
 // Result: the number of bytes in the line (0 or more), or -1 when the file cannot be opened or read
 // (buffer then holds an empty text).
 int ReadFirstLine(const char* path, char* buffer, int size);
+
+// Writes the size bytes of text to a new file at path (an older one of that name is replaced).
+// Result: 0 when every byte was written and the file closed, -1 otherwise.
+int WriteWholeFile(const char* path, const char* text, int size);
 
 }  // namespace tavolen::platform

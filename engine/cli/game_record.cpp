@@ -44,6 +44,17 @@ int PassIfNeeded(Position* position, int* colour) {
   return 1;
 }
 
+// Result: before, the text quoted and shown, then after. Built by appending: the optimised build warns
+// falsely on a chain of + that starts with a literal.
+std::string Quoted(const char* before, std::string_view text, const char* after) {
+  std::string quoted = before;
+  quoted += '\'';
+  quoted += Shown(text);
+  quoted += '\'';
+  quoted += after;
+  return quoted;
+}
+
 }  // namespace
 
 const char* ColourName(int colour) {
@@ -57,11 +68,11 @@ RecordReading ReadMoveLine(std::string_view line) {
   int colour = 1;
   for (std::size_t at = 0; at < line.size(); at += 2) {
     const int number = static_cast<int>(at / 2) + 1;
-    if (at + 1 == line.size()) return Fault(number, "half a move, '" + Shown(line.substr(at)) + "'");
+    if (at + 1 == line.size()) return Fault(number, Quoted("half a move, ", line.substr(at), ""));
     const std::string_view name = line.substr(at, 2);
     const int column = ColumnOf(name[0]);
     if (column < 0 || name[1] < '1' || name[1] > '8')
-      return Fault(number, "'" + Shown(name) + "' is not a cell a1..h8");
+      return Fault(number, Quoted("", name, " is not a cell a1..h8"));
     const int cell = (name[1] - '1') * 8 + column;
     if (!PassIfNeeded(&position, &colour))
       return Fault(number, Shown(name) + " comes after the end of the game");

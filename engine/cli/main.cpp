@@ -1,9 +1,9 @@
-// tavolen-engine: the game's engine on the command line. With no file it speaks the Go Text Protocol on
-// standard input and output; with --solve FILE it solves the endgame positions of a file exactly; with
-// --analyse FILE it values every move of a game's record.
+// tavolen-engine: the game's engine on the command line. With no file it speaks the NBoard protocol or
+// the Go Text Protocol on standard input and output (NBoard when the first line is "nboard N"); with
+// --solve FILE it solves the endgame positions of a file exactly; with --analyse FILE it values every
+// move of a game's record.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -15,7 +15,7 @@
 #endif
 
 #include "engine/cli/analyse_game.h"
-#include "engine/cli/gtp.h"
+#include "engine/cli/protocols.h"
 #include "engine/cli/solve_file.h"
 #include "engine/player.h"
 #include "engine/solver_team.h"
@@ -28,21 +28,25 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tavolen-engine [--level LEVEL] [--threads N]\n"
-    "       tavolen-engine --solve FILE [--threads N]\n"
+    "       tavolen-engine --solve FILE [--time SECONDS] [--threads N]\n"
     "       tavolen-engine --analyse FILE [--time SECONDS] [--threads N]\n"
     "Plays Reversi through the Go Text Protocol on standard input and output, at LEVEL easy, medium,\n"
     "hard or expert (the default). With --solve, prints for each position of FILE (64 cells a1..h8 of X,\n"
     "O or -, a space, the side to move X or O) its line number, best move, exact final disc difference\n"
-    "for the side to move, nodes searched and seconds taken. With --analyse, prints for each move of the\n"
-    "game record FILE (# comment lines, one line of moves such as f5d6c3d3c4 from the start, passes left\n"
-    "out) the move's value, the best move and its value and what the move lost, then the moves that lost\n"
-    "the most.\n"
-    "  --time SECONDS  time for each move with --analyse (0.01 to 3600; default 2); exact values where\n"
-    "                  the solve fits, else expert's midgame search\n"
+    "for the side to move, nodes searched and seconds taken. Any position may be given, up to the\n"
+    "start position; with --time a solve stops after SECONDS and its line gives what it proved of the\n"
+    "score (a bound, win, loss or unknown) and ends in \"stopped\". With --analyse, prints for each move\n"
+    "of the game record FILE (# comment lines, one line of moves such as f5d6c3d3c4 from the start,\n"
+    "passes left out) the move's value, the best move and its value and what the move lost, then the\n"
+    "moves that lost the most.\n"
+    "  --time SECONDS  with --solve, the most a position may take (default: no limit); with --analyse,\n"
+    "                  the time for each move (default 2): exact values where the solve fits, else\n"
+    "                  expert's midgame search\n"
     "  --threads N  search on N threads (1 to 64; default: the machine's cores) at expert, with --solve\n"
     "               and with --analyse\n"
     "  --help     show this help\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "A first line \"nboard 2\" starts the NBoard protocol in place of GTP (at the depth the GUI sets).\n";
 
 // The options as read from the command line.
 struct Options {
@@ -51,9 +55,12 @@ struct Options {
   bool solve = false;
   std::string analyseFile;
   bool analyse = false;
-  double seconds = 2;  // a move, with --analyse
   int threads = tavolen::engine::HardwareThreads();
+  double seconds = 0;  // --time; 0 when not given
 };
+
+// The time for each move of --analyse when --time is not given.
+constexpr double kAnalyseSeconds = 2;
 
 constexpr int kMostThreads = 64;
 
@@ -70,14 +77,22 @@ int ThreadsFromText(std::string_view text, int* threads) {
   return 1;
 }
 
-// Result: 1 and *seconds set when text is a number of seconds from 0.01 to 3600 (such as 2 or 0.5), else 0.
+// Result: 1 and *seconds set when text is a decimal number of seconds from 0.01 to a year, else 0.
 int SecondsFromText(std::string_view text, double* seconds) {
-  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789.") != std::string_view::npos)
-    return 0;
-  char* end = nullptr;
-  const std::string copy(text);
-  const double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !(value >= 0.01 && value <= 3600)) return 0;
+  if (text.empty() || text.size() > 16) return 0;
+  double value = 0;
+  double scale = 0;  // 0 before the decimal point, then the place of the next digit
+  for (const char c : text) {
+    if (c == '.' && scale == 0) {
+      scale = 0.1;
+    } else if (c >= '0' && c <= '9') {
+      value = scale == 0 ? value * 10 + (c - '0') : value + scale * (c - '0');
+      if (scale != 0) scale /= 10;
+    } else {
+      return 0;
+    }
+  }
+  if (value < 0.01 || value > 366.0 * 24 * 3600) return 0;
   *seconds = value;
   return 1;
 }
@@ -109,17 +124,17 @@ int ReadOptions(int argc, char** argv, Options* options, bool* done) {
                   << argv[i] << "\n";
         return 2;
       }
+    } else if (option == "--time") {
+      if (!SecondsFromText(argv[++i], &options->seconds)) {
+        std::cerr << "tavolen-engine: --time takes seconds from 0.01 to a year, not " << argv[i] << "\n";
+        return 2;
+      }
     } else if (option == "--solve") {
       options->solve = true;
       options->solveFile = argv[++i];
     } else if (option == "--analyse") {
       options->analyse = true;
       options->analyseFile = argv[++i];
-    } else if (option == "--time") {
-      if (!SecondsFromText(argv[++i], &options->seconds)) {
-        std::cerr << "tavolen-engine: --time takes seconds from 0.01 to 3600, not " << argv[i] << "\n";
-        return 2;
-      }
     } else {
       std::cerr << "tavolen-engine: unknown option " << option << "\n" << kUsage;
       return 2;
@@ -135,8 +150,9 @@ int Analyse(const Options& options) {
     std::cerr << "tavolen-engine: cannot read " << options.analyseFile << "\n";
     return 1;
   }
+  const double seconds = options.seconds > 0 ? options.seconds : kAnalyseSeconds;
   const auto perMove = std::chrono::duration_cast<tavolen::engine::Clock::duration>(
-      std::chrono::duration<double>(options.seconds));
+      std::chrono::duration<double>(seconds));
   return tavolen::engine::cli::AnalyseGame(file, std::cout, std::cerr, perMove, options.threads);
 }
 
@@ -153,11 +169,11 @@ int main(int argc, char** argv) {
 #endif
   if (options.analyse) return Analyse(options);
   if (!options.solve)
-    return tavolen::engine::cli::RunGtp(std::cin, std::cout, options.level, options.threads);
+    return tavolen::engine::cli::RunProtocols(std::cin, std::cout, options.level, options.threads);
   std::ifstream file(options.solveFile, std::ios::binary);
   if (!file) {
     std::cerr << "tavolen-engine: cannot read " << options.solveFile << "\n";
     return 1;
   }
-  return tavolen::engine::cli::SolveStream(file, std::cout, std::cerr, options.threads);
+  return tavolen::engine::cli::SolveStream(file, std::cout, std::cerr, options.threads, options.seconds);
 }

@@ -38,9 +38,6 @@ PositionLine ParsePositionLine(std::string_view line) {
   PositionLine parsed;
   parsed.kind = LineKind::Position;
   parsed.position = line[65] == 'X' ? Position{black, white} : Position{white, black};
-  if (parsed.position.EmptyCount() > kMostSolveEmpties) {
-    return Bad("more than " + std::to_string(kMostSolveEmpties) + " empty cells");
-  }
   return parsed;
 }
 

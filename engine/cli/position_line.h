@@ -10,9 +10,6 @@
 
 namespace tavolen::engine::cli {
 
-// The most empty cells a --solve position may have, so that no line asks for a search of hours.
-inline constexpr int kMostSolveEmpties = 26;
-
 enum class LineKind { Position, Comment, Bad };
 
 struct PositionLine {

@@ -1,15 +1,17 @@
 // Paints the game's ten pictures and writes them as PNG files into the directory named on the command
-// line (default: the current directory). Given two more arguments, it also writes the application icon
-// as PNG files tavolen-<size>.png into ICONS_DIR and the window icons' pixels as the C++ source
-// ICON_SOURCE.
+// line (default: the current directory), and the pictures of the player's aids into its folder aids/. Given
+// two more arguments, it also writes the application icon as PNG files tavolen-<size>.png into ICONS_DIR and
+// the window icons' pixels as the C++ source ICON_SOURCE.
 //   make_pictures [PICTURES_DIR [ICONS_DIR ICON_SOURCE]]
 // The output depends on nothing but this code and the font file, so every run writes the same bytes.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "aid_artwork.h"
 #include "artwork.h"
 #include "icon.h"
 #include "lettering.h"
@@ -50,10 +52,19 @@ constexpr Picture kPictures[] = {
     {"title.png", false, pictures::PaintTitle},
 };
 
-// Paints and writes every picture into `directory`; returns the number of pictures that failed.
-int WriteAll(const std::string& directory) {
+// The aids' pictures, in the folder aids/ so that start-up, which decodes every picture directly in the
+// pictures folder ahead, leaves them alone; all lie over the board and keep their alpha.
+constexpr Picture kAidPictures[] = {
+    {"help.png", true, pictures::PaintHelpPanel},   {"hint.png", true, pictures::PaintHintMarker},
+    {"value.png", true, pictures::PaintValuePlate}, {"best.png", true, pictures::PaintBestPlate},
+    {"exact.png", true, pictures::PaintExactDot},
+};
+
+// Paints and writes each picture of the list into `directory`; returns the number of pictures that failed.
+template <std::size_t N>
+int WritePictures(const Picture (&list)[N], const std::string& directory) {
   int failures = 0;
-  for (const Picture& picture : kPictures) {
+  for (const Picture& picture : list) {
     const std::string path = directory + "/" + picture.file;
     if (picture.paint().SavePng(path, picture.keep_alpha)) {
       std::printf("wrote %s\n", path.c_str());
@@ -63,6 +74,15 @@ int WriteAll(const std::string& directory) {
     }
   }
   return failures;
+}
+
+// Writes the ten pictures into `directory` and the aids' pictures into its folder aids/; returns the
+// number of pictures that failed.
+int WriteAll(const std::string& directory) {
+  const std::string aids = directory + "/aids";
+  std::error_code error;
+  std::filesystem::create_directories(aids, error);
+  return WritePictures(kPictures, directory) + WritePictures(kAidPictures, aids);
 }
 
 // The sizes of the icon files: the desktop's usual icon sizes, and 512 for software centres.

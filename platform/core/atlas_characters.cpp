@@ -23,6 +23,8 @@ constexpr const char* kTexts[] = {
     "もう一度プレイされますか？",
     "置ける場所がありません passします",
     "終了しますか？",
+    "新しいゲームを始めますか？",
+    "保存できません",
     kYesLabel,
     kNoLabel,
     kOkLabel,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <sstream>
 #include <string>
 
@@ -58,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NulCell", "XO" + std::string(22, '-') + std::string(1, '\0') + std::string(39, 'X') + " X",
                  LineKind::Bad, 0, 0},
         LineCase{"ShortLine", "XO--- X", LineKind::Bad, 0, 0},
-        LineCase{"TooManyEmpties", "XO" + std::string(62, '-') + " X", LineKind::Bad, 0, 0},
-        LineCase{"MostEmptiesAllowed", "XO" + std::string(26, '-') + std::string(36, 'X') + " X",
+        LineCase{"SixtyTwoEmpties", "XO" + std::string(62, '-') + " X", LineKind::Position, 1, kWhite},
+        LineCase{"TwentySixEmpties", "XO" + std::string(26, '-') + std::string(36, 'X') + " X",
                  LineKind::Position, 1 | (~Bits{0} << 28), kWhite}),
     [](const ::testing::TestParamInfo<LineCase>& test) { return test.param.name; });
 
@@ -87,6 +89,51 @@ TEST(SolveStreamTest, SolvesGoodLinesAndReportsBadOnes) {
   EXPECT_EQ(score, "-64");
   EXPECT_EQ(errors.str(), "line 3: too short: 64 cells, a space and the side to move are needed\n");
 }
+
+// Thirty empty cells: Black on a1 and on rows 5 to 8, White's one disc on d4, which Black takes at once.
+TEST(SolveStreamTest, SolvesPositionsOfAnyNumberOfEmptyCells) {
+  const std::string cells = "X" + std::string(26, '-') + "O" + std::string(4, '-') + std::string(32, 'X');
+  std::istringstream in(cells + " X\n" + cells + " O\n");
+  std::ostringstream out, errors;
+  EXPECT_EQ(SolveStream(in, out, errors), 0);
+  std::istringstream lines(out.str());
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_TRUE(std::regex_match(first, std::regex("1 (c3|d3|e3) \\+64 [0-9]+ [0-9.]+"))) << first;
+  // White has no move: Black then takes d4.
+  EXPECT_TRUE(std::regex_match(second, std::regex("2 pass -64 [0-9]+ [0-9.]+"))) << second;
+  EXPECT_EQ(errors.str(), "");
+}
+
+// The start position, given a fifth of a second: the solve stops and says so, with what it proved.
+TEST(SolveStreamTest, ASolveGivenTimeStopsAndSaysSo) {
+  std::istringstream in("---------------------------OX------XO--------------------------- X\n");
+  std::ostringstream out, errors;
+  EXPECT_EQ(SolveStream(in, out, errors, 2, 0.2), 0);
+  const std::regex stopped(
+      "1 (c4|d3|e6|f5) (unknown|win|loss|[<>]=[-+][0-9]+|[-+][0-9]+\\.\\.[-+][0-9]+) [0-9]+ [0-9.]+ stopped\n");
+  EXPECT_TRUE(std::regex_match(out.str(), stopped)) << out.str();
+}
+
+struct BoundsCase {
+  int lower;
+  int upper;
+  const char* text;
+};
+
+class ScoreTextTest : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(ScoreTextTest, SaysWhatTheBoundsProve) {
+  EXPECT_EQ(ScoreText(GetParam().lower, GetParam().upper), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ScoreTextTest,
+                         ::testing::Values(BoundsCase{6, 6, "+6"}, BoundsCase{0, 0, "+0"},
+                                           BoundsCase{-16, -16, "-16"}, BoundsCase{2, 64, "win"},
+                                           BoundsCase{-64, -2, "loss"}, BoundsCase{10, 64, ">=+10"},
+                                           BoundsCase{-64, -4, "<=-4"}, BoundsCase{2, 20, "+2..+20"},
+                                           BoundsCase{-64, 64, "unknown"}));
 
 TEST(SolveStreamTest, AllGoodLinesGiveStatusZero) {
   std::istringstream in("# nothing but comments\n%\n");

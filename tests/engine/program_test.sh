@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The installed form of tavolen-engine as a front end meets it: GTP over a pipe, --solve on a file,
-# --analyse of a game's record, the options and exit statuses.
+# The installed form of tavolen-engine as a front end meets it: GTP and NBoard over a pipe, --solve on a
+# file, --analyse of a game's record, the options and exit statuses.
 #   program_test.sh TAVOLEN_ENGINE
 set -euo pipefail
 engine=$1
@@ -23,6 +23,19 @@ if grep -q '^=5' "$work/gtp.out"; then fail "answered after quit"; fi
 { printf 'na\0me\n'; head -c 100000 /dev/zero | tr '\0' 'x'; printf '\n99999999999999999999999999 boardsize 99999999999999999999\nname\n'; } \
   | "$engine" --level easy >"$work/hostile.out"
 [[ $(grep -c '^= Tavolen' "$work/hostile.out") == 2 ]] || fail "hostile input: $(cat "$work/hostile.out")"
+
+# NBoard: the first line chooses the protocol; a game set in GGF, go and hint answered from it, a bad
+# game and an unknown command each named in a status line, and pong last, after everything before it.
+start="$(printf -- '-%.0s' $(seq 27))O*------*O$(printf -- '-%.0s' $(seq 27))"
+printf 'nboard 2\r\nset depth 2\r\nset game (;GM[Othello]PC[x]DT[x]PB[a]PW[b]RE[?]TI[0]TY[8]BO[8 %s *]B[F5/0.00/1.2];)\r\ngo\r\nhint 2\r\nset game (;BO[8 --];)\r\nbogus\r\nping 7\r\n' "$start" \
+  | "$engine" --threads 1 >"$work/nboard.out"
+grep -qx 'set myname Tavolen' "$work/nboard.out" || fail "nboard: $(cat "$work/nboard.out")"
+grep -qxE '=== (D6|F4|F6)/-?[0-9]+\.[0-9]{2}/[0-9]+\.[0-9]{2}' "$work/nboard.out" || fail "nboard go: $(cat "$work/nboard.out")"
+[[ $(grep -cE '^search (D6|F4|F6) -?[0-9]+\.[0-9]{2} 0 [0-9]+$' "$work/nboard.out") == 2 ]] || fail "nboard hint"
+grep -q '^status set game: BO' "$work/nboard.out" || fail "nboard bad game"
+grep -qx 'status unknown command bogus' "$work/nboard.out" || fail "nboard unknown command"
+[[ $(tail -1 "$work/nboard.out") == 'pong 7' ]] || fail "nboard pong: $(cat "$work/nboard.out")"
+if grep -q '^=[0-9 ]' "$work/nboard.out"; then fail "GTP answers in an NBoard session"; fi
 
 # --solve: two positions, a comment, a bad line; the bad line is named on stderr and the status is 1.
 {
@@ -63,8 +76,12 @@ if "$engine" --analyse "$work/missing.txt" 2>/dev/null; then fail "--analyse of 
 "$engine" --threads 2 --solve "$work/positions.txt" >"$work/threads.out" || fail "--threads 2 --solve status"
 grep -qE '^2 a1 \+64 ' "$work/threads.out" || fail "--threads 2 --solve: $(cat "$work/threads.out")"
 "$engine" --version | grep -qE '^tavolen-engine [0-9]' || fail "--version"
+# --time: the start position stops after a tenth of a second and its line says so.
+echo "---------------------------OX------XO--------------------------- X" >"$work/start.txt"
+"$engine" --solve "$work/start.txt" --time 0.1 --threads 1 >"$work/time.out" || fail "--time status"
+grep -qE '^1 [a-h][1-8] [^ ]+ [0-9]+ [0-9.]+ stopped$' "$work/time.out" || fail "--time: $(cat "$work/time.out")"
 for bad in "--level" "--level grand" "--colour" "--solve" "--threads" "--threads 65" "--threads two" "--threads 0" \
-  "--analyse" "--time" "--time 0" "--time -1" "--time 1e3" "--time 5000" "--time 2s"; do
+  "--analyse" "--time" "--time 0" "--time -1" "--time 1e3" "--time 0.001" "--time 2s"; do
   status=0
   # shellcheck disable=SC2086
   "$engine" $bad </dev/null >/dev/null 2>&1 || status=$?

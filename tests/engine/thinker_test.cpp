@@ -88,6 +88,28 @@ TEST_F(ThinkerTest, ANewQuestionStopsTheSearchUnderWayAndOnlyItsMoveCounts) {
   EXPECT_EQ(AwaitReadyCalls(1), 1) << "the stopped search's move is never reported";
 }
 
+TEST_F(ThinkerTest, CancelStopsTheSearchUnderWayWhoseMoveIsNeverReported) {
+  StandInPlayer player;  // the gate stays shut: only stop ends the search
+  Thinker thinker(player.Chooser(), CountReady);
+  thinker.Think(Opening(), 1);
+  ASSERT_TRUE(player.AwaitSearches(1));
+  thinker.Cancel();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!player.SawStop() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  ASSERT_TRUE(player.SawStop()) << "the search was told to stop";
+  player.Open();
+  Cells later = Opening();
+  later[2 * 8 + 3] = later[3 * 8 + 3] = 1;
+  thinker.Think(later, 2);  // the worker waited for this one: the cancelled search ended without a move
+  Move move;
+  ASSERT_EQ(AwaitMove(thinker, &move), 1);
+  EXPECT_TRUE(move == FirstLegalMove(later, 2)) << move.column << "," << move.row;
+  EXPECT_EQ(player.Searches(), 2);
+  EXPECT_EQ(AwaitReadyCalls(1), 1) << "only the later question's move is reported";
+}
+
 TEST_F(ThinkerTest, EndingStopsASearchThatWouldNeverEndByItself) {
   StandInPlayer player;  // the gate stays shut: only stop ends the search
   {

@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PositionLine parsed = ParsePositionLine(line);
     if (parsed.kind != LineKind::Position) continue;
     if ((parsed.position.mover & parsed.position.opponent) != 0) std::abort();
-    if (parsed.position.EmptyCount() > kMostSolveEmpties) std::abort();
   }
   return 0;
 }
