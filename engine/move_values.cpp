@@ -142,6 +142,29 @@ class DeepeningHelpers {
   std::vector<std::thread> helpers_;
 };
 
+// Lists every legal move of position in values, with the child it leads to in children; a move that
+// ends the game has its value at once.
+void ListValues(const Position& position, MoveValues* values, Children* children) {
+  for (Bits moves = LegalMoves(position.mover, position.opponent); moves != 0; moves &= moves - 1) {
+    const int cell = LowestCell(moves);
+    const Position child = position.Played(cell, Flips(position.mover, position.opponent, cell));
+    children->of[cell] = child;
+    values->move[values->count++] = GameOver(child)
+                                        ? MoveValue{cell, -FinalScore(child), position.EmptyCount(), true}
+                                        : MoveValue{cell, 0, 0, false};
+  }
+}
+
+// Marks the value of the move on cell proved (exact, empties deep), reorders the values and reports.
+void Prove(MoveValues* values, int cell, int value, int empties, const ValuesReport& report) {
+  for (int i = 0; i < values->count; ++i) {
+    if (values->move[i].cell == cell) values->move[i] = MoveValue{cell, value, empties, true};
+  }
+  SortValues(values);
+  values->complete = Unproved(*values) == 0;
+  if (report) report(*values);
+}
+
 }  // namespace
 
 // The tables the searches keep between calls, expert's sizes, taken when the valuer is made.
@@ -162,14 +185,7 @@ MoveValuer::~MoveValuer() = default;
 MoveValues MoveValuer::Value(const Position& position, const std::atomic<bool>& stop,
                              Clock::time_point deadline, const ValuesReport& report) {
   MoveValues values;
-  for (Bits moves = LegalMoves(position.mover, position.opponent); moves != 0; moves &= moves - 1) {
-    const int cell = LowestCell(moves);
-    values.move[values.count++].cell = cell;
-    const Position child = position.Played(cell, Flips(position.mover, position.opponent, cell));
-    tables_->children.of[cell] = child;
-    if (GameOver(child))
-      values.move[values.count - 1] = MoveValue{cell, -FinalScore(child), position.EmptyCount(), true};
-  }
+  ListValues(position, &values, &tables_->children);
   if (Unproved(values) == 0) {
     SortValues(&values);
     values.complete = true;
@@ -233,28 +249,19 @@ void MoveValuer::Solve(const Position& position, bool bestFirst, const std::atom
   if (bestFirst) {
     const Solution best = team.SolveRoot(position, false, values->move[0].cell);
     if (!best.exact) return;
-    for (int i = 0; i < values->count; ++i) {
-      if (values->move[i].cell == best.move)
-        values->move[i] = MoveValue{best.move, best.score, empties, true};
-    }
-    SortValues(values);
-    values->complete = Unproved(*values) == 0;
-    if (report) report(*values);
+    Prove(values, best.move, best.score, empties, report);
   }
   // Each move, best first.
   while (Unproved(*values) > 0) {
     int next = 0;
     while (values->move[next].exact) ++next;
-    MoveValue& move = values->move[next];
-    const Position& child = tables.children.of[move.cell];
+    const int cell = values->move[next].cell;
+    const Position& child = tables.children.of[cell];
     HashEntry entry;
     const int reply = tables.midgame.Find(child, &entry) ? entry.move : -1;
     const Solution solution = team.SolveRoot(child, false, reply);
     if (!solution.exact) return;
-    move = MoveValue{move.cell, -solution.score, empties, true};
-    SortValues(values);
-    values->complete = Unproved(*values) == 0;
-    if (report) report(*values);
+    Prove(values, cell, -solution.score, empties, report);
   }
 }
 
