@@ -19,15 +19,16 @@ namespace {
 constexpr int kDepthBeforeSolve = 8;
 
 // Result: the time until which the midgame search goes deeper before the solves of a position with
-// empties empty cells, in a request of that much time from start: where the solves take long, an eighth
-// of the time, or a second when there is no end (the values shown until the solves prove them).
+// empties empty cells, in a request of that much time from start: an eighth of the time (the values
+// left where the solves run out of it), or with no end a second where the solves take seconds.
 Clock::time_point DeepeningTarget(int empties, Clock::time_point start, Clock::duration time) {
-  // Every move is exact in about two seconds at 20 empty cells, a third of one at 18.
-  constexpr int kQuickSolves = 20;
+  // Every move is exact in a few milliseconds at 14 empty cells, in about two seconds at 20.
+  constexpr int kQuickSolves = 14;
+  constexpr int kSlowSolves = 20;
   constexpr int kShareBeforeSolve = 8;
   if (empties <= kQuickSolves) return start;
-  if (time == Clock::duration::max()) return start + std::chrono::seconds(1);
-  return start + time / kShareBeforeSolve;
+  if (time != Clock::duration::max()) return start + time / kShareBeforeSolve;
+  return empties > kSlowSolves ? start + std::chrono::seconds(1) : start;
 }
 
 // Result: the depth of the midgame search before the solves of a position with empties empty cells.
@@ -48,6 +49,7 @@ int ExactEmptiesWithin(Clock::duration time) {
   if (time >= 250ms) return 20;
   return 18;
 }
+
 // The half width, in hundredths of a disc, of the first window around a move's previous score.
 constexpr int kAspiration = 200;
 
