@@ -27,8 +27,8 @@ class Analyst {
   Analyst& operator=(const Analyst&) = delete;
 
   // Starts valuing every legal move of mover (1 Black, 2 White) on cells, for at most budget (a hint:
-  // about a second; the analysis: Clock::duration::max(), until every value is exact). A request under
-  // way is dropped: only the latest Ask's values are reported.
+  // about a second; the analysis: Clock::duration::max(), until every value is exact; a day or more has
+  // no end either). A request under way is dropped: only the latest Ask's values are reported.
   void Ask(const Cells& cells, int mover, Clock::duration budget);
 
   // Drops the request under way; its values are never reported.
