@@ -15,7 +15,7 @@ Clock::time_point DeadlineAfter(Clock::time_point start, Clock::duration budget)
 }  // namespace
 
 Analyst::Analyst(ReadyCall ready)
-    : ready_(ready), valuer_(std::make_unique<MoveValuer>(GameThreads())), worker_([this] { Work(); }) {}
+    : ready_(ready), worker_([this] { Work(); }) {}
 
 Analyst::~Analyst() {
   {
@@ -71,6 +71,9 @@ void Analyst::Publish(std::uint64_t question, const MoveValues& values, bool end
 // The worker: takes up the latest request, values its moves without the lock, and hands each step's
 // values over while no newer request came meanwhile.
 void Analyst::Work() {
+  // Expert's tables are taken here, on the worker, so that the frame of the first request never waits
+  // for them.
+  MoveValuer valuer(GameThreads());
   std::uint64_t question = 0;
   // Made once: it captures two words, which std::function keeps without taking memory.
   const ValuesReport report = [this, &question](const MoveValues& values) {
@@ -86,7 +89,7 @@ void Analyst::Work() {
     const Clock::time_point deadline = DeadlineAfter(Clock::now(), budget_);
     stop_ = false;
     held.unlock();
-    const MoveValues values = valuer_->Value(position, stop_, deadline, report);
+    const MoveValues values = valuer.Value(position, stop_, deadline, report);
     // Complete values were reported already; else the search has ended short of them.
     if (!values.complete) Publish(question, values, true);
     held.lock();

@@ -18,7 +18,7 @@ namespace tavolen::engine {
 
 class Analyst {
  public:
-  // Takes expert's tables and starts the worker, which waits. ready: called on the worker each time new
+  // Starts the worker, which takes expert's tables and waits. ready: called on the worker each time new
   // values are ready (the game wakes its pump with it).
   explicit Analyst(ReadyCall ready);
   // Stops the search under way and ends the worker (about a millisecond).
@@ -44,7 +44,6 @@ class Analyst {
   void Publish(std::uint64_t question, const MoveValues& values, bool ended);
 
   ReadyCall ready_;
-  std::unique_ptr<MoveValuer> valuer_;
   std::atomic<bool> stop_{false};
   std::mutex lock_;
   std::condition_variable asked_;
