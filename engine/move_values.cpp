@@ -9,6 +9,7 @@
 #include "engine/midgame.h"
 #include "engine/move_list.h"
 #include "engine/solver_team.h"
+#include "engine/symmetry.h"
 
 namespace tavolen::engine {
 
@@ -94,10 +95,18 @@ bool GameOver(const Position& position) {
          LegalMoves(position.opponent, position.mover) == 0;
 }
 
-// The child position each valued move leads to, by cell.
+// The child position each valued move leads to, by cell, and the first cell among the moves whose child
+// is a mirror image of it (the cell itself when none is): such moves are worth the same, and only the
+// first is searched.
 struct Children {
   Position of[64];
+  int twin[64];
 };
+
+// Result: whether the move on cell is valued by the search of an earlier move's mirror-image child.
+bool Twinned(const Children& children, int cell) {
+  return children.twin[cell] != cell;
+}
 
 // Result: the score of child for the mover before it, searched to depth (moves after it), first in a
 // window around previous (the score the last iteration found), then in the whole range if it falls out.
@@ -151,16 +160,27 @@ void ListValues(const Position& position, MoveValues* values, Children* children
     const int cell = LowestCell(moves);
     const Position child = position.Played(cell, Flips(position.mover, position.opponent, cell));
     children->of[cell] = child;
+    children->twin[cell] = cell;
+    const Position canonical = CanonicalPosition(child);
+    for (int i = 0; i < values->count; ++i) {
+      const int earlier = values->move[i].cell;
+      if (CanonicalPosition(children->of[earlier]) != canonical) continue;
+      children->twin[cell] = children->twin[earlier];
+      break;
+    }
     values->move[values->count++] = GameOver(child)
                                         ? MoveValue{cell, -FinalScore(child), position.EmptyCount(), true}
                                         : MoveValue{cell, 0, 0, false};
   }
 }
 
-// Marks the value of the move on cell proved (exact, empties deep), reorders the values and reports.
-void Prove(MoveValues* values, int cell, int value, int empties, const ValuesReport& report) {
+// Marks the value of the move on cell and of its twins proved (exact, empties deep), reorders the values
+// and reports.
+void Prove(MoveValues* values, const Children& children, int cell, int value, int empties,
+           const ValuesReport& report) {
   for (int i = 0; i < values->count; ++i) {
-    if (values->move[i].cell == cell) values->move[i] = MoveValue{cell, value, empties, true};
+    const int other = values->move[i].cell;
+    if (children.twin[other] == children.twin[cell]) values->move[i] = MoveValue{other, value, empties, true};
   }
   SortValues(values);
   values->complete = Unproved(*values) == 0;
@@ -223,13 +243,13 @@ void MoveValuer::Deepen(const Position& position, int least, int most, Clock::ti
   for (int d = 1; d <= most; ++d) {
     for (int i = 0; i < values->count; ++i) {
       const int cell = values->move[i].cell;
-      if (values->move[i].exact) continue;
+      if (values->move[i].exact || Twinned(tables.children, cell)) continue;
       scores[cell] = SearchMove(search, tables.children.of[cell], d - 1, scores[cell], d > 1);
       if (control.Aborted()) return;
     }
     for (int i = 0; i < values->count; ++i) {
       if (values->move[i].exact) continue;
-      values->move[i].value = DiscsOfScore(scores[values->move[i].cell]);
+      values->move[i].value = DiscsOfScore(scores[tables.children.twin[values->move[i].cell]]);
       values->move[i].depth = d;
     }
     SortValues(values);
@@ -251,7 +271,7 @@ void MoveValuer::Solve(const Position& position, bool bestFirst, const std::atom
   if (bestFirst) {
     const Solution best = team.SolveRoot(position, false, values->move[0].cell);
     if (!best.exact) return;
-    Prove(values, best.move, best.score, empties, report);
+    Prove(values, tables.children, best.move, best.score, empties, report);
   }
   // Each move, best first.
   while (Unproved(*values) > 0) {
@@ -263,7 +283,7 @@ void MoveValuer::Solve(const Position& position, bool bestFirst, const std::atom
     const int reply = tables.midgame.Find(child, &entry) ? entry.move : -1;
     const Solution solution = team.SolveRoot(child, false, reply);
     if (!solution.exact) return;
-    Prove(values, cell, -solution.score, empties, report);
+    Prove(values, tables.children, cell, -solution.score, empties, report);
   }
 }
 

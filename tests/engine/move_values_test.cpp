@@ -8,6 +8,7 @@
 
 #include "engine/endgame.h"
 #include "engine/midgame.h"
+#include "engine/symmetry.h"
 #include "tests/engine/random_positions.h"
 
 namespace tavolen::engine {
@@ -99,6 +100,45 @@ TEST(MoveValuesTest, AMidgamePositionIsValuedBySearchUntilTheDeadline) {
     EXPECT_EQ(values.move[i].depth, lastDepth);
     EXPECT_LE(values.move[i].value, 64);
     EXPECT_GE(values.move[i].value, -64);
+  }
+}
+
+// Moves that lead to mirror images of one position are worth the same in every report: the start
+// position's four.
+TEST(MoveValuesTest, MovesToMirrorImagesAreWorthTheSame) {
+  MoveValuer valuer(2);
+  int reports = 0;
+  valuer.Value(kStartPosition, kNever, Clock::now() + std::chrono::milliseconds(300), [&](const MoveValues& step) {
+    ++reports;
+    ASSERT_EQ(step.count, 4);
+    for (int i = 1; i < step.count; ++i) {
+      EXPECT_EQ(step.move[i].value, step.move[0].value) << "report " << reports;
+      EXPECT_EQ(step.move[i].depth, step.move[0].depth) << "report " << reports;
+    }
+  });
+  EXPECT_GE(reports, 1);
+}
+
+// Every image of a position has the position's canonical form; the images of another position do not.
+TEST(SymmetryTest, EveryImageOfAPositionHasOneCanonicalForm) {
+  const std::vector<Position> positions = testing::RandomPositions(20, 40, 77);
+  for (const Position& position : positions) {
+    const Position canonical = CanonicalPosition(position);
+    for (int symmetry = 0; symmetry < 8; ++symmetry) {
+      const Position image{SymmetricSet(position.mover, symmetry), SymmetricSet(position.opponent, symmetry)};
+      EXPECT_EQ(Count(image.mover), Count(position.mover));
+      EXPECT_EQ(CanonicalPosition(image), canonical) << "symmetry " << symmetry;
+    }
+  }
+  for (std::size_t i = 1; i < positions.size(); ++i) {
+    if (positions[i] == positions[0]) continue;
+    EXPECT_NE(CanonicalPosition(positions[i]), CanonicalPosition(positions[0]));
+  }
+  // Each symmetry moves the cells as the patterns' Symmetric does.
+  for (int symmetry = 0; symmetry < 8; ++symmetry) {
+    for (int cell = 0; cell < 64; ++cell) {
+      EXPECT_EQ(SymmetricSet(Bits{1} << cell, symmetry), Bits{1} << patterns::Symmetric(cell, symmetry));
+    }
   }
 }
 
