@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A second copy on the same display is refused while the first plays on; a killed copy blocks nothing.
+# A second copy on the same display is refused while the first plays on, and started in the first's
+# folder it adds its line to that copy's Log.txt; a killed copy blocks nothing.
 source "$(dirname "$0")/lib.sh"
 
 start_display
