@@ -69,21 +69,19 @@ void Admit(asio::ip::tcp::socket peer) {
   asio::error_code error;
   const asio::ip::tcp::endpoint remote = peer.remote_endpoint(error);
   if (error) return;  // gone already; the socket closes as it goes
-  const bool crowded = HeldAcceptedCount() >= kMaxHeldAccepted;
+  // A slot first: without one, closing another connection would make no room.
+  Connection* connection = FreeSlot();
+  const bool crowded = connection == nullptr || HeldAcceptedCount() >= kMaxHeldAccepted;
+  Connection* givesWay = nullptr;
   if (crowded) {
     NoteCrowding();
-    Connection* givesWay = ConnectionToGiveWay(GroupOf(remote.address()), std::chrono::steady_clock::now());
+    if (connection != nullptr)
+      givesWay = ConnectionToGiveWay(GroupOf(remote.address()), std::chrono::steady_clock::now());
     if (givesWay == nullptr) {
       Reset(peer);
       return;
     }
     GiveWay(*givesWay);
-  }
-  Connection* connection = FreeSlot();
-  if (connection == nullptr) {
-    NoteCrowding();
-    Reset(peer);
-    return;
   }
   if (!crowded) TheLayer().crowdingLogged = false;
   connection->socket.emplace(std::move(peer));
