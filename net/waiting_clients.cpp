@@ -52,19 +52,13 @@ void CloseUnused(int handle, const char* why) {
   platform::CloseNetWork(handle);
 }
 
-// Watches a newly accepted connection. When the watch is full, a whole frame already waiting decides the
-// match and the newcomer is closed; otherwise the oldest silent connection makes room.
+// Watches a newly accepted connection. Every watched handle names a connection of the layer's table
+// until the watch closes it, so there is always room; were there none, the newcomer would be closed.
 void Take(ClientWatch& watch, int accepted) {
+  if (watch.count == kMostWatchedClients) DropGoneClients(watch);
   if (watch.count == kMostWatchedClients) {
-    if (FirstWithAFrame(watch) != -1) {
-      CloseUnused(accepted, "another connection brought the client's first move");
-      return;
-    }
-    DropGoneClients(watch);
-  }
-  if (watch.count == kMostWatchedClients) {
-    CloseUnused(watch.handles[0], "the oldest of too many connections that sent no move");
-    Remove(watch, 0);
+    CloseUnused(accepted, "too many connections watched");
+    return;
   }
   watch.handles[static_cast<unsigned>(watch.count++)] = accepted;
 }

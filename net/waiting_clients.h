@@ -8,10 +8,10 @@
 
 namespace tavolen::net_detail {
 
-// Connections watched at once: half of the accepted ones the TCP layer holds, so the layer has room to
-// accept a few more between two looks (it closes what comes over its cap at once), and a newcomer then
-// closes the oldest silent one: a probe is old by the time the client comes.
-inline constexpr int kMostWatchedClients = platform::kMaxHeldAcceptedNetWork / 2;
+// Connections watched at once: every one the TCP layer can hold, so the watch never has to choose whom
+// to close. The layer does, fairly by host and with a grace for the first frame, when too many come in;
+// the watch drops what the layer closed.
+inline constexpr int kMostWatchedClients = platform::kMaxNetWorkConnections;
 
 // Starts watching (the server's wait begins); nothing is watched yet.
 void StartClientWatch();

@@ -39,9 +39,17 @@ void OpenLog(const char* path) {
   memoryUsed = 0;
   memory[0] = '\0';
   openedAt = std::chrono::steady_clock::now();
-  if (path == nullptr) return;
-  std::remove(path);
-  logFile = std::fopen(path, "w");
+  if (path != nullptr) KeepLogIn(path, LogFileStart::Afresh);
+}
+
+void KeepLogIn(const char* path, LogFileStart start) {
+  CloseLog();
+  if (start == LogFileStart::Afresh) std::remove(path);
+  // Always at the end, even a fresh log: a refused copy may add its line while this one still writes.
+  logFile = std::fopen(path, "a");
+  if (logFile == nullptr) return;
+  std::fwrite(memory.data(), 1, memoryUsed, logFile);
+  std::fflush(logFile);
 }
 
 void CloseLog() {

@@ -1,4 +1,5 @@
-// Log.txt: the layer's plain-text diagnostic log in the working directory, begun afresh at each start.
+// Log.txt: the layer's plain-text diagnostic log in the working directory, begun afresh at each start
+// (a copy refused because another runs adds its line to the running copy's log instead).
 #pragma once
 
 namespace tavolen::platform {
@@ -6,6 +7,13 @@ namespace tavolen::platform {
 // Deletes the file at path (Log.txt in the working directory by default) and begins a new log there;
 // with nullptr the log is kept in memory only. Called by StartKit.
 void OpenLog(const char* path = "Log.txt");
+
+// How a log file is taken up: deleted and begun afresh, or added to at its end.
+enum class LogFileStart { Afresh, Appended };
+
+// Writes the log, from now on, to the file at path as well, first the lines logged since OpenLog. A
+// copy of the game that is not allowed to run appends, so the running copy's log stays whole.
+void KeepLogIn(const char* path, LogFileStart start);
 
 // Flushes and closes Log.txt; later lines go to the in-memory copy only.
 void CloseLog();

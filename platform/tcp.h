@@ -9,8 +9,13 @@
 
 namespace tavolen::platform {
 
-// Accepted connections the layer holds at once while they are open or not yet reported; newer ones are
-// closed as soon as they are accepted.
+// Connections the layer holds at once, whatever their state, until the program closes them.
+inline constexpr int kMaxNetWorkConnections = 16;
+
+// Accepted connections the layer holds at once while they are open or not yet reported. When one more
+// comes, a connection that has not yet delivered a whole frame gives way: one of the host holding the
+// most (an IPv4 address, or an IPv6 /64), so a host that opens many connections only crowds out its
+// own, and among its own one that has had its 2 s to deliver a frame before one that has not.
 inline constexpr int kMaxHeldAcceptedNetWork = 8;
 
 struct IPv4Address {

@@ -164,8 +164,9 @@ int main(int argc, char** argv) {
   const int status = ReadOptions(argc, argv, &options, &done);
   if (status != 0 || done) return status;
 #ifdef _WIN32
-  // The protocol's lines end in a bare newline on Windows too; front ends read the bytes as they come.
+  // The protocol's lines end in a bare newline on Windows too, and a 0x1A byte is not the end of input.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
 #endif
   if (options.analyse) return Analyse(options);
   if (!options.solve)

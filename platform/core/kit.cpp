@@ -47,12 +47,16 @@ void SetWindowTitle(const char* title) {
 int StartKit() {
   using namespace core;
   if (WindowOpen()) return 0;
-  OpenLog();
+  // The log stays in memory until the single-copy check has decided which file it may write: a copy
+  // refused because another runs in this folder must not wipe that copy's Log.txt.
+  OpenLog(nullptr);
   if (!os::TakeSingleCopyLock(windowTitle)) {
+    KeepLogIn("Log.txt", LogFileStart::Appended);
     LogSecondCopy();
     CloseLog();
     return -1;
   }
+  KeepLogIn("Log.txt", LogFileStart::Afresh);
   // The pictures are decoded on a second thread while the window is being made.
   StartPicturePrefetch();
   ResetWindowState();

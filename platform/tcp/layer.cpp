@@ -12,11 +12,7 @@ namespace {
 // Result: the number of accepted connections that count against kMaxHeldAccepted.
 int HeldAcceptedCount() {
   int held = 0;
-  for (const Connection& connection : TheLayer().connections) {
-    const bool open = connection.state == LinkState::Established;
-    const bool unreported = connection.state == LinkState::Lost && !connection.acceptReported;
-    if (connection.accepted && (open || unreported)) ++held;
-  }
+  for (const Connection& connection : TheLayer().connections) held += IsHeldAccepted(connection) ? 1 : 0;
   return held;
 }
 
@@ -37,30 +33,59 @@ void CloseSocket(Connection& connection) {
   connection.socket->close(ignored);
 }
 
-void OnAccepted(std::uint64_t generation, const asio::error_code& error, asio::ip::tcp::socket peer) {
+// Closes with a reset, which leaves nothing behind on either side (no TIME_WAIT), for connections that
+// never said anything.
+void Reset(asio::ip::tcp::socket& socket) {
+  asio::error_code ignored;
+  socket.set_option(asio::socket_base::linger(true, 0), ignored);
+  socket.close(ignored);
+}
+
+// Logged once per run of crowding, so a host that keeps connecting cannot fill the log.
+void NoteCrowding() {
   Layer& layer = TheLayer();
-  if (generation != layer.listenGeneration) return;
-  layer.accepting = false;
-  if (error) {
-    // Not re-armed here: the next service call tries again, so a lasting error cannot spin.
-    if (error.value() != layer.lastAcceptError) LogLine("TCP: accepting failed: %s", error.message().c_str());
-    layer.lastAcceptError = error.value();
+  if (!layer.crowdingLogged) {
+    LogLine("TCP: too many connections held; the newest silent ones of the host holding the most are closed");
+  }
+  layer.crowdingLogged = true;
+}
+
+// Closes a held connection that gives way to a newcomer: a reported one is then lost for the program,
+// which hears of it as of any loss; an unreported one simply goes.
+void GiveWay(Connection& connection) {
+  if (connection.socket && connection.socket->is_open()) Reset(*connection.socket);
+  if (!connection.acceptReported) {
+    Release(connection);
     return;
   }
-  layer.lastAcceptError = 0;
-  Connection* connection = HeldAcceptedCount() < kMaxHeldAccepted ? FreeSlot() : nullptr;
-  if (connection == nullptr) {
-    // Logged once per run of refusals, so a peer that keeps connecting cannot fill the log.
-    if (!layer.refusalLogged) LogLine("TCP: too many connections held; incoming ones are closed at once");
-    layer.refusalLogged = true;
-    asio::error_code ignored;
-    peer.close(ignored);
-  } else {
-    layer.refusalLogged = false;
-    connection->socket.emplace(std::move(peer));
-    Establish(*connection, true);
+  connection.sendQueue.Clear();
+  connection.state = LinkState::Lost;
+  connection.lostOrder = TheLayer().nextLostOrder++;
+  ++TheLayer().news;
+}
+
+// Holds a connection just accepted, making room for it when the cap is reached, or closes it.
+void Admit(asio::ip::tcp::socket peer) {
+  asio::error_code error;
+  const asio::ip::tcp::endpoint remote = peer.remote_endpoint(error);
+  if (error) return;  // gone already; the socket closes as it goes
+  // A slot first: without one, closing another connection would make no room.
+  Connection* connection = FreeSlot();
+  const bool crowded = connection == nullptr || HeldAcceptedCount() >= kMaxHeldAccepted;
+  Connection* givesWay = nullptr;
+  if (crowded) {
+    NoteCrowding();
+    if (connection != nullptr)
+      givesWay = ConnectionToGiveWay(GroupOf(remote.address()), std::chrono::steady_clock::now());
+    if (givesWay == nullptr) {
+      Reset(peer);
+      return;
+    }
+    GiveWay(*givesWay);
   }
-  StartAccepting();
+  if (!crowded) TheLayer().crowdingLogged = false;
+  connection->socket.emplace(std::move(peer));
+  Establish(*connection, true);
 }
 
 }  // namespace
@@ -70,17 +95,16 @@ Layer& TheLayer() {
   return layer;
 }
 
-void Drive() {
+void Drive(int mostAccepts) {
   Layer& layer = TheLayer();
   if (layer.io.stopped()) layer.io.restart();
-  layer.acceptBudget = kAcceptsPerService;
   for (Connection& connection : layer.connections) {
     connection.readBudget = kReadsPerService;
     StartReading(connection);
   }
-  StartAccepting();
   layer.io.poll();
   FreeDrainedSlots();
+  AcceptWaiting(mostAccepts);
 }
 
 Connection* Find(int handle) {
@@ -89,6 +113,12 @@ Connection* Find(int handle) {
     if (connection.handle == handle) return &connection;
   }
   return nullptr;
+}
+
+bool IsHeldAccepted(const Connection& connection) {
+  const bool open = connection.state == LinkState::Established;
+  const bool unreported = connection.state == LinkState::Lost && !connection.acceptReported;
+  return connection.accepted && (open || unreported);
 }
 
 Connection* FreeSlot() {
@@ -117,7 +147,10 @@ void StartReading(Connection& connection) {
     const int waitingBefore = connection.reader.Waiting();
     const FrameReader::Status status =
         connection.reader.Feed(connection.staging.data(), static_cast<int>(count));
-    if (connection.reader.Waiting() > waitingBefore) ++TheLayer().news;
+    if (connection.reader.Waiting() > waitingBefore) {
+      connection.framed = true;
+      ++TheLayer().news;
+    }
     if (status == FrameReader::Status::Oversize) {
       LogLine("TCP: connection %d from %s announced a frame of %u bytes (limit %d)", connection.handle,
               PeerText(connection), connection.reader.RejectedLength(), kMaxFramePayload);
@@ -184,6 +217,9 @@ int Establish(Connection& connection, bool accepted) {
   connection.handle = TheLayer().nextHandle++;
   connection.state = LinkState::Established;
   connection.accepted = accepted;
+  connection.group = GroupOf(remote.address());
+  connection.acceptedAt = std::chrono::steady_clock::now();
+  connection.framed = false;
   connection.acceptReported = false;
   connection.lostOrder = 0;
   connection.reading = connection.writing = false;
@@ -195,15 +231,25 @@ int Establish(Connection& connection, bool accepted) {
   return connection.handle;
 }
 
-void StartAccepting() {
+void AcceptWaiting(int most) {
   Layer& layer = TheLayer();
-  if (!layer.acceptor || !layer.acceptor->is_open() || layer.accepting || layer.acceptBudget <= 0) return;
-  layer.accepting = true;
-  --layer.acceptBudget;
-  const std::uint64_t generation = layer.listenGeneration;
-  layer.acceptor->async_accept([generation](const asio::error_code& error, asio::ip::tcp::socket peer) {
-    OnAccepted(generation, error, std::move(peer));
-  });
+  for (int accepted = 0; accepted < most && layer.acceptor && layer.acceptor->is_open(); ++accepted) {
+    asio::ip::tcp::socket peer(layer.io);
+    asio::error_code error;
+    layer.acceptor->accept(peer, error);
+    if (error == asio::error::would_block || error == asio::error::try_again) return;
+    // A peer that reset before it was accepted leaves nothing; the next one is still there.
+    if (error == asio::error::connection_aborted) continue;
+    if (error) {
+      // Tried again at the next service, so a lasting error (no descriptors left) cannot spin.
+      if (error.value() != layer.lastAcceptError)
+        LogLine("TCP: accepting failed: %s", error.message().c_str());
+      layer.lastAcceptError = error.value();
+      return;
+    }
+    layer.lastAcceptError = 0;
+    Admit(std::move(peer));
+  }
 }
 
 void FormatEndpoint(char* text, std::size_t size, const asio::ip::tcp::endpoint& endpoint) {

@@ -12,19 +12,23 @@
 #include <optional>
 
 #include "platform/tcp.h"
+#include "platform/tcp/admission.h"
 #include "platform/tcp/frames.h"
 #include "platform/tcp/resolver.h"
 
 namespace tavolen::platform::tcp_detail {
 
 // Connections held at once, whatever their state, until the program closes them.
-inline constexpr int kMaxConnections = 16;
-// Accepted connections held while not yet reported or still open; newer ones are closed at once.
+inline constexpr int kMaxConnections = kMaxNetWorkConnections;
+// Accepted connections held while not yet reported or still open; past it, one gives way (admission.h).
 inline constexpr int kMaxHeldAccepted = kMaxHeldAcceptedNetWork;
-// Reads one connection, and accepts the listening socket, may complete per service call, so a flooding
-// peer cannot hold up the caller.
+// Reads one connection may complete per service call, so a flooding peer cannot hold up the caller.
 inline constexpr int kReadsPerService = 8;
+// Connections taken from the system's accept queue by an operation, and by the pump's service, which
+// empties the queue at any rate below some 60,000 a second at 60 passes a second: a flood then never
+// fills the queue ahead of the client, and a pass spends at most a few milliseconds on it.
 inline constexpr int kAcceptsPerService = 16;
+inline constexpr int kAcceptsPerPump = 1024;
 
 enum class LinkState { Free, Connecting, Established, Lost, Draining };
 
@@ -43,7 +47,10 @@ struct Connection {
   asio::ip::tcp::endpoint peer;
   ServerName requested;  // the server ConnectNetWork was asked for (outgoing connections)
   int requestedPort = 0;
-  bool accepted = false;        // came in through the listening socket
+  bool accepted = false;  // came in through the listening socket
+  PeerGroup group;        // the host it came from (accepted connections)
+  std::chrono::steady_clock::time_point acceptedAt;
+  bool framed = false;          // a whole frame with payload has arrived on it
   bool acceptReported = false;  // NextAcceptedNetWork has handed it out
   std::uint64_t lostOrder = 0;  // nonzero while lost and not yet reported
   int pendingOperations = 0;    // asynchronous operations whose handlers have not run
@@ -69,12 +76,9 @@ struct Layer {
   asio::io_context io{1};
   // How resolving threads reach io; cut when the layer goes.
   std::shared_ptr<ResolverLink> resolverLink = std::make_shared<ResolverLink>();
-  std::optional<asio::ip::tcp::acceptor> acceptor;
-  bool accepting = false;
-  int acceptBudget = kAcceptsPerService;
-  std::uint64_t listenGeneration = 0;
+  std::optional<asio::ip::tcp::acceptor> acceptor;  // non-blocking
   int lastAcceptError = 0;
-  bool refusalLogged = false;
+  bool crowdingLogged = false;
   std::array<Connection, kMaxConnections> connections;
   int nextHandle = 0;
   std::uint64_t nextLostOrder = 1;
@@ -86,8 +90,9 @@ struct Layer {
 
 Layer& TheLayer();
 
-// Runs every handler that is ready, resumes reading and accepting, and frees drained slots.
-void Drive();
+// Runs every handler that is ready, resumes reading, frees drained slots and accepts at most
+// mostAccepts connections waiting in the system's queue.
+void Drive(int mostAccepts = kAcceptsPerService);
 
 // Runs handlers until done() holds or the deadline passes; returns early only when done() holds.
 template <typename Done>
@@ -98,6 +103,10 @@ Connection* Find(int handle);
 
 // Result: a Free slot, or nullptr when all are in use.
 Connection* FreeSlot();
+
+// Result: true for an accepted connection that counts against kMaxHeldAccepted: open, or lost and not
+// yet reported.
+bool IsHeldAccepted(const Connection& connection);
 
 // Reads into the connection's reader as room and the read budget allow.
 void StartReading(Connection& connection);
@@ -117,8 +126,8 @@ void Release(Connection& connection);
 // Result: the handle, or -1 when the socket already failed (the slot is then released).
 int Establish(Connection& connection, bool accepted);
 
-// Keeps one accept outstanding while listening.
-void StartAccepting();
+// Takes up to most connections from the listening socket's queue, each held or closed at once.
+void AcceptWaiting(int most);
 
 // Result: "a.b.c.d:port" or "[v6]:port" of the connection's peer (an IPv4 peer of the dual-stack
 // listener in its IPv4 form), in a static buffer, for the log.

@@ -39,6 +39,8 @@ bool OpenAcceptor(asio::ip::tcp::acceptor& acceptor, const asio::ip::tcp::endpoi
   // accepts (and closes what is over the caps). With a short queue the system drops the handshakes that
   // find it full, and each such client tries again only a second later.
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  // Each service takes what waits without blocking.
+  if (!error) acceptor.non_blocking(true, error);
   if (!error) return true;
   asio::error_code ignored;
   acceptor.close(ignored);
@@ -79,14 +81,11 @@ int ListenNetWork(int port) {
     if (!error && bound.port() == port) return 0;
     layer.acceptor->close(error);
   }
-  ++layer.listenGeneration;
-  layer.accepting = false;
   if (port < 0 || port > 65535) {
     LogLine("TCP: cannot listen on port %d: no such port", port);
     return -1;
   }
   if (OpenListener(layer, static_cast<unsigned short>(port)) != 0) return -1;
-  StartAccepting();
   Drive();
   return 0;
 }
@@ -176,8 +175,6 @@ void CloseNetWork(int handle) {
 
 void CloseAllNetWork() {
   Layer& layer = TheLayer();
-  ++layer.listenGeneration;
-  layer.accepting = false;
   asio::error_code ignored;
   if (layer.acceptor) layer.acceptor->close(ignored);
   for (Connection& connection : layer.connections) {
@@ -188,7 +185,7 @@ void CloseAllNetWork() {
 }
 
 void ServiceNetwork() {
-  Drive();
+  Drive(kAcceptsPerPump);
   TheLayer().newsSeen = TheLayer().news;
 }
 

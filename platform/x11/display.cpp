@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/log.h"
@@ -75,6 +76,8 @@ bool OpenDisplay() {
   display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     LogLine("video could not start: cannot open display \"%s\"", XDisplayName(nullptr));
+    // An installed game keeps its log where the player never looks: the reason goes to the terminal too.
+    std::fprintf(stderr, "tavolen: cannot open the display \"%s\"\n", XDisplayName(nullptr));
     return false;
   }
   XSetErrorHandler(LogXError);

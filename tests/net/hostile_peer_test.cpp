@@ -4,6 +4,7 @@
 // occupied or off-board cell, and still asks the quit question on Esc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "platform/tcp.h"
 #include "tests/app/board_screen_fixture.h"
 #include "tests/net/loopback.h"
+#include "tests/net/silent_flood.h"
 #include "tests/net/working_directory.h"
 
 namespace tavolen::testing {
@@ -471,6 +473,9 @@ struct HeldProbes {
   const char* name;
   int count;
   bool closedAfter200ms;  // else silent and open until the test ends
+  // Where the client connects from: the probes' own address, or another. Probes that fill the server
+  // within their grace keep a newcomer from their own address out, never one from another.
+  const char* clientFrom;
 };
 
 void PrintTo(const HeldProbes& probes, std::ostream* out) {
@@ -500,7 +505,7 @@ TEST_P(HeldProbeTest, TheClientBehindThemPlaysBothWaysAndTheyAreClosed) {
     ASSERT_TRUE(RunFramesFor(200ms));
     held.clear();
   }
-  peer_ = PeerSocket::Connect(port_);
+  peer_ = PeerSocket::ConnectFrom(probes.clientFrom, port_);
   ASSERT_TRUE(peer_.IsOpen());
   ASSERT_TRUE(ExchangeAMove(peer_));
   ASSERT_TRUE(ExchangeAMove(peer_));
@@ -512,11 +517,57 @@ TEST_P(HeldProbeTest, TheClientBehindThemPlaysBothWaysAndTheyAreClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, HeldProbeTest,
-                         ::testing::Values(HeldProbes{"SilentAndOpen", 1, false},
-                                           HeldProbes{"ClosedAfter200ms", 1, true},
-                                           HeldProbes{"MoreThanAreWatched", 20, false}),
+                         ::testing::Values(HeldProbes{"SilentAndOpen", 1, false, "127.0.0.1"},
+                                           HeldProbes{"ClosedAfter200ms", 1, true, "127.0.0.1"},
+                                           HeldProbes{"MoreThanAreHeld", 20, false, "127.0.0.3"}),
                          [](const ::testing::TestParamInfo<HeldProbes>& entry) {
                            return std::string(entry.param.name);
+                         });
+
+// One host floods the waiting server with silent connections while the real client, from another
+// address, connects and sends its first move only after a while (a lost first segment costs 200 ms or
+// more).
+struct FloodCase {
+  int connectionsPerSecond;
+  int firstMoveAfterMs;
+};
+
+void PrintTo(const FloodCase& flood, std::ostream* out) {
+  *out << flood.connectionsPerSecond << "/s, first move after " << flood.firstMoveAfterMs << " ms";
+}
+
+class ConnectionFloodTest : public HostilePeerTest, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(ConnectionFloodTest, TheClientFromAnotherAddressIsChosenAndItsMovesGoBothWays) {
+  const FloodCase& flood = GetParam();
+  ASSERT_EQ(platform::ListenNetWork(0), 0);
+  port_ = LayerListeningPort();
+  SetMatchPort(port_);
+  modes.NetRole = 1;
+  SilentFlood flooder("127.0.0.2", port_, flood.connectionsPerSecond, 10s);
+  WaitForClient();  // ends at the first connection held, one of the flood's
+  ASSERT_NE(net_detail::ServerState().handle, -1);
+  // The client comes once the flood has filled everything the server holds for silent connections
+  // (and at the higher rates, 200 ms of the flood's).
+  const int floodBeforeTheClient = std::max(10, flood.connectionsPerSecond / 5);
+  ASSERT_TRUE(RunFramesUntil([&] { return flooder.Started() >= floodBeforeTheClient; }));
+  peer_ = PeerSocket::ConnectFrom("127.0.0.3", port_);
+  ASSERT_TRUE(peer_.IsOpen()) << "the client's connect did not get through";
+  ASSERT_TRUE(RunFramesFor(std::chrono::milliseconds(flood.firstMoveAfterMs)));
+  ASSERT_TRUE(ExchangeAMove(peer_)) << flooder.Started() << " flood connections so far";
+  ASSERT_TRUE(ExchangeAMove(peer_));
+  flooder.Stop();
+  EXPECT_TRUE(QuitBoxComesOnEscape());
+}
+
+INSTANTIATE_TEST_SUITE_P(RatesAndDelays, ConnectionFloodTest,
+                         ::testing::Values(FloodCase{20, 0}, FloodCase{20, 300}, FloodCase{20, 1500},
+                                           FloodCase{2000, 0}, FloodCase{2000, 300}, FloodCase{2000, 1500},
+                                           FloodCase{20000, 0}, FloodCase{20000, 300},
+                                           FloodCase{20000, 1500}),
+                         [](const ::testing::TestParamInfo<FloodCase>& entry) {
+                           return std::to_string(entry.param.connectionsPerSecond) + "PerSecond" +
+                                  std::to_string(entry.param.firstMoveAfterMs) + "ms";
                          });
 
 TEST_F(HostilePeerTest, AfterYesTheServerShowsTheNoticeWithinOnePumpThoughManyLossesAreQueued) {

@@ -224,6 +224,33 @@ PeerSocket PeerSocket::StartConnect(int port) {
   return peer;
 }
 
+PeerSocket PeerSocket::ConnectFrom(const char* source, int port, std::chrono::milliseconds limit) {
+  PeerSocket peer;
+  asio::error_code error;
+  peer.socket_.emplace(PeerContext());
+  peer.socket_->open(tcp::v4(), error);
+  if (!error) peer.socket_->bind(tcp::endpoint(asio::ip::make_address_v4(source, error), 0), error);
+  if (!error) peer.socket_->non_blocking(true, error);
+  if (error) {
+    peer.socket_.reset();
+    return peer;
+  }
+  // The system's connect, so that the wait for its outcome has a deadline of its own.
+  const tcp::endpoint server = Loopback(port);
+  ::connect(peer.socket_->native_handle(), server.data(), static_cast<OptionLength>(server.size()));
+  PollEntry entry{};
+  entry.fd = peer.socket_->native_handle();
+  entry.events = POLLOUT;
+  int failure = 0;
+  OptionLength size = sizeof failure;
+  const bool connected =
+      PollSockets(&entry, 1, static_cast<int>(limit.count())) == 1 &&
+      ::getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&failure), &size) == 0 &&
+      failure == 0;
+  if (!connected) peer.socket_.reset();
+  return peer;
+}
+
 bool PeerSocket::IsOpen() const {
   return (socket_ && socket_->is_open()) || (acceptor_ && acceptor_->is_open());
 }

@@ -61,6 +61,10 @@ class PeerSocket {
   static PeerSocket ConnectIPv6(int port);
   // A socket whose connect to 127.0.0.1:port was only started.
   static PeerSocket StartConnect(int port);
+  // A socket bound to the loopback address source ("127.0.0.3") and connected from there to
+  // 127.0.0.1:port within limit; not open when the connect failed or took longer.
+  static PeerSocket ConnectFrom(const char* source, int port,
+                                std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
 
   // Result: true while it holds an open socket or listener.
   bool IsOpen() const;

@@ -7,9 +7,11 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/tcp.h"
+#include "platform/tcp/admission.h"
 #include "tests/net/loopback.h"
 
 namespace tavolen::testing {
@@ -576,6 +578,87 @@ TEST_F(TcpLayerTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
   EXPECT_FALSE(welcome.SeesClosed(100ms));
   EXPECT_NE(NextAcceptedNetWork(), -1);
 }
+
+// Fills the layer's room for accepted connections from one host. Result: their handles, oldest first.
+std::vector<int> FillFrom(const char* host, int port, std::vector<PeerSocket>& sockets) {
+  std::vector<int> handles;
+  for (int i = 0; i < platform::kMaxHeldAcceptedNetWork; ++i) {
+    sockets.push_back(PeerSocket::ConnectFrom(host, port));
+    int handle = -1;
+    ServiceUntil([&] { return (handle = NextAcceptedNetWork()) != -1; });
+    handles.push_back(handle);
+  }
+  return handles;
+}
+
+TEST_F(TcpLayerTest, TheHostHoldingTheMostGivesWayToAnotherHostsNewcomer) {
+  ASSERT_EQ(ListenNetWork(0), 0);
+  const int port = LayerListeningPort();
+  std::vector<PeerSocket> flood;
+  const std::vector<int> flooded = FillFrom("127.0.0.2", port, flood);
+  ASSERT_EQ(flooded.back(), flooded.front() + platform::kMaxHeldAcceptedNetWork - 1);
+
+  // Within their grace the flooding host's newest connection makes room for another host's newcomer.
+  const PeerSocket client = PeerSocket::ConnectFrom("127.0.0.3", port);
+  int clientHandle = -1;
+  ASSERT_TRUE(ServiceUntil([&] { return (clientHandle = NextAcceptedNetWork()) != -1; }));
+  int lost = -1;
+  ASSERT_TRUE(ServiceUntil([&] { return (lost = NextLostNetWork()) != -1; }));
+  EXPECT_EQ(lost, flooded.back());
+  EXPECT_TRUE(flood.back().SeesClosed());
+
+  // More from the flooding host only close themselves; the other host's connection stays.
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(PeerSocket::ConnectFrom("127.0.0.2", port).SeesClosed());
+  EXPECT_EQ(NextAcceptedNetWork(), -1);
+  EXPECT_EQ(platform::NetWorkLost(clientHandle), 0);
+  EXPECT_FALSE(client.ClosedByTheOtherEnd());
+  EXPECT_EQ(NextLostNetWork(), -1);
+}
+
+TEST_F(TcpLayerTest, PastItsGraceAHostsOldestSilentConnectionGivesWayToItsNewcomer) {
+  ASSERT_EQ(ListenNetWork(0), 0);
+  const int port = LayerListeningPort();
+  std::vector<PeerSocket> flood;
+  const std::vector<int> flooded = FillFrom("127.0.0.2", port, flood);
+  // The oldest has spoken: a connection with a whole frame never gives way.
+  ASSERT_TRUE(flood.front().Send(Frame("23")));
+  ASSERT_TRUE(ServiceUntil([&] { return GetNetWorkDataLength(flooded.front()) == 2; }));
+  std::vector<PeerSocket> tries;
+  int newcomer = -1;
+  ASSERT_TRUE(ServiceUntil(
+      [&] {
+        tries.push_back(PeerSocket::ConnectFrom("127.0.0.2", port));
+        ServiceFor(20ms);
+        return (newcomer = NextAcceptedNetWork()) != -1;
+      },
+      6000ms));
+  EXPECT_EQ(NextLostNetWork(), flooded[1]) << "the oldest silent one goes first";
+  EXPECT_TRUE(flood[1].SeesClosed());
+  EXPECT_EQ(platform::NetWorkLost(flooded.front()), 0);
+}
+
+// Hosts as the layer counts them: an IPv4 address, an IPv6 /64.
+struct SameHost {
+  const char* a;
+  const char* b;
+  bool same;
+};
+
+class PeerGroupTest : public ::testing::TestWithParam<SameHost> {};
+
+TEST_P(PeerGroupTest, AddressesCountAsOneHostOrTwo) {
+  using platform::tcp_detail::GroupOf;
+  const SameHost& pair = GetParam();
+  EXPECT_EQ(GroupOf(asio::ip::make_address(pair.a)) == GroupOf(asio::ip::make_address(pair.b)), pair.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PeerGroupTest,
+                         ::testing::Values(SameHost{"10.0.0.1", "10.0.0.1", true},
+                                           SameHost{"10.0.0.1", "10.0.0.2", false},
+                                           SameHost{"::ffff:10.0.0.1", "10.0.0.1", true},
+                                           SameHost{"2001:db8:1:2::5", "2001:db8:1:2:ffff:1:2:3", true},
+                                           SameHost{"2001:db8:1:2::5", "2001:db8:1:3::5", false},
+                                           SameHost{"::a00:1", "10.0.0.1", false}));
 
 }  // namespace
 }  // namespace tavolen::testing
