@@ -137,6 +137,12 @@ bool NatPmpRouter::Forward(const MappingRequest& request, Forwarding& made) {
                   NatPmpErrorText(result), result);
     return false;
   }
+  if (answer.pnu.newportmapping.mappedpublicport == 0) {
+    // No player can reach port 0: a refusal, with nothing to renew or delete.
+    reporter_.Log("NAT-PMP: no forwarding: gateway %s granted external port 0 for TCP port %d", gatewayText,
+                  request.port);
+    return false;
+  }
   gateway_->externalPort = answer.pnu.newportmapping.mappedpublicport;
   made.externalPort = gateway_->externalPort;
   reporter_.Log("NAT-PMP: gateway %s forwards TCP external port %d to port %d of this machine, lease %u s",

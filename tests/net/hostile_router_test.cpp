@@ -87,8 +87,10 @@ bool WholeRequest(const std::string& request) {
 
 // Device::natpmp for a gateway that answers each request as RFC 6886 says, public address 198.51.100.9.
 const std::string kProperNatPmp = "proper";
+// Device::natpmp for one that answers so, but grants every mapping on external port 0.
+const std::string kNatPmpGrantingPortZero = "port 0";
 
-std::string ProperNatPmpReply(const std::string& request) {
+std::string ProperNatPmpReply(const std::string& request, bool grantPortZero) {
   if (request.size() < 2) return {};
   const bool mapping = request[1] == 2 && request.size() >= 12;
   std::string reply(mapping ? 16 : 12, '\0');
@@ -100,6 +102,7 @@ std::string ProperNatPmpReply(const std::string& request) {
   }
   reply.replace(8, 2, request.substr(4, 2));                                        // internal port
   reply.replace(10, 2, request.substr(request[6] != 0 || request[7] != 0 ? 6 : 4, 2));  // external port
+  if (grantPortZero) reply.replace(10, 2, std::string(2, '\0'));
   reply.replace(12, 4, request.substr(8, 4));                                       // lifetime granted
   return reply;
 }
@@ -199,7 +202,10 @@ class FakeGateway {
     ++ready_;
     AnswerDatagrams(natpmp.fd, [this](const std::string& request) {
       ++natpmpRequests;
-      return device_.natpmp == kProperNatPmp ? ProperNatPmpReply(request) : device_.natpmp;
+      if (device_.natpmp == kProperNatPmp || device_.natpmp == kNatPmpGrantingPortZero) {
+        return ProperNatPmpReply(request, device_.natpmp == kNatPmpGrantingPortZero);
+      }
+      return device_.natpmp;
     });
   }
 
@@ -304,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "NAT-PMP: a reply of 1400 bytes is dropped"},
         HostileCase{"NatPmpErrorCode", Device{"", "", NatPmpReply(128, 3, 12)}, "NAT-PMP: gateway 10.99.0.1 gave no"},
         HostileCase{"NatPmpAnswersAnotherRequest", Device{"", "", NatPmpReply(200, 0, 12)},
-                    "NAT-PMP: gateway 10.99.0.1 gave no"}),
+                    "NAT-PMP: gateway 10.99.0.1 gave no"},
+        HostileCase{"NatPmpGrantsExternalPortZero", Device{"", "", kNatPmpGrantingPortZero},
+                    "NAT-PMP: no forwarding: gateway 10.99.0.1 granted external port 0 for TCP port 50091"}),
     [](const ::testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
 
 // The game quits while the helper still waits for discovery: the quit waits no longer than its bound,
