@@ -71,6 +71,7 @@ struct NatPmpRouter::Gateway {
   // Waits for the answer of expectedSize bytes to the request just sent, letting the library resend,
   // until kAnswerWait has passed. Result: 0 with *answer set, or a NATPMP_ERR_ code.
   int Await(int expectedSize, natpmpresp_t* answer) {
+    reporter.Begin(DialogueStep::NatPmpRequest);
     const auto deadline = Clock::now() + kAnswerWait;
     for (;;) {
       const int result = DropMisfit(expectedSize) ? NATPMP_TRYAGAIN : readnatpmpresponseorretry(&natpmp, answer);

@@ -2,6 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#endif
 
 namespace tavolen::platform {
 
@@ -11,8 +16,46 @@ void Reporter::Log(const char* format, ...) const {
   va_start(arguments, format);
   std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
+  if (channel_ >= 0) {
+    // A line of the channel holds no newline of its own.
+    for (char* c = text; *c != '\0'; ++c) *c = *c == '\n' || *c == '\r' ? ' ' : *c;
+    char line[sizeof text + 8];
+    std::snprintf(line, sizeof line, "log\t%s\n", text);
+    Send(line);
+    return;
+  }
   const std::lock_guard<std::mutex> hold(state_->lock);
   if (!state_->muted) LogLine("Port mapping: %s", text);
+}
+
+void Reporter::Begin(DialogueStep step) const {
+  char line[16];
+  std::snprintf(line, sizeof line, "step\t%d\n", static_cast<int>(step));
+  Send(line);
+}
+
+void Reporter::Idle() const { Send("idle\n"); }
+
+void Reporter::Publish(const PortMappingNews& news) const {
+  char line[sizeof news + 16];
+  std::snprintf(line, sizeof line, "news\t%s\t%s\t%s\n", news.publicAddress, news.lanIPv4, news.lanIPv6);
+  Send(line);
+}
+
+void Reporter::Ended() const { Send("ended\n"); }
+
+void Reporter::Send(const char* line) const {
+#ifndef _WIN32
+  if (channel_ < 0) return;
+  // The game reads the channel until it ends the process; a game gone leaves nobody to tell.
+  for (std::size_t sent = 0, size = std::strlen(line); sent < size;) {
+    const ssize_t put = send(channel_, line + sent, size - sent, MSG_NOSIGNAL);
+    if (put <= 0) return;
+    sent += static_cast<std::size_t>(put);
+  }
+#else
+  (void)line;
+#endif
 }
 
 }  // namespace tavolen::platform
