@@ -8,9 +8,12 @@ struct StepInfo {
   const char* name;
 };
 
+// The first two steps send nothing to the network, so no device can draw them out: their bounds only
+// end a process that hangs, and are wide enough for a busy machine (one that loads the executable slowly,
+// or scans it before it runs).
 constexpr StepInfo kSteps[] = {
-    {2000, "the router dialogue's start"},
-    {1000, "finding the LAN addresses"},
+    {10000, "the router dialogue's start"},
+    {5000, "finding the LAN addresses"},
     {10000, "UPnP discovery"},
     {4000, "reading the UPnP gateway's description"},
     {3000, "a UPnP request"},
