@@ -1,7 +1,7 @@
 // The home router's forwarding of the Server's port, and the addresses another player puts in IP.dat.
 // Everything that talks to the router (UPnP IGD, else NAT-PMP) is the router dialogue, made only for the
-// Server: on Linux a process of its own under limits of memory and processor time, which a helper thread
-// of the game starts, watches and kills (on Windows the helper thread itself). The game's thread only
+// Server: a process of its own under limits of memory and processor time (resource limits on Linux, a
+// job object on Windows), which a helper thread of the game starts, watches and kills. The game's thread only
 // polls for news and never waits for the router, except for a bounded moment at the end while the
 // mapping is deleted.
 #pragma once
@@ -34,9 +34,8 @@ int TakePortMappingNews(PortMappingNews* news);
 void EndPortMapping();
 
 // Ends the helper (EndPortMapping first, when not done yet), waiting at most kPortMappingEndMilliseconds
-// for the deletion. A dialogue still busy then is killed with its process (on Windows the helper thread
-// is left to finish by itself), logging nothing more; the router's lease ends what it leaves. Does
-// nothing when no helper was started.
+// for the deletion. A dialogue still busy then is killed with its process, logging nothing more; the
+// router's lease ends what it leaves. Does nothing when no helper was started.
 inline constexpr int kPortMappingEndMilliseconds = 1500;
 void FinishPortMapping();
 

@@ -3,18 +3,13 @@
 // the game quits; the limits keep what it may take of memory and processor time small meanwhile.
 #include "platform/port_mapping/dialogue.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/port_mapping.h"
 #include "platform/port_mapping/address_class.h"
-#include "platform/port_mapping/dialogue_process.h"
+#include "platform/port_mapping/dialogue_channel.h"
 #include "platform/port_mapping/local_addresses.h"
 #include "platform/port_mapping/router.h"
 
@@ -26,18 +21,15 @@ enum class Word { None, Renew, End };
 // The game's words over the channel, read one line at a time; the end of the channel counts as "end".
 class GameWords {
  public:
-  explicit GameWords(int channel) : channel_(channel) {}
+  explicit GameWords(ChannelEnd channel) : channel_(channel) {}
 
   // Result: the next word, waiting for it when wait is true; Word::None when none came without waiting.
   Word Next(bool wait) {
     if (ended_) return Word::End;
-    pollfd entry{channel_, POLLIN, 0};
-    while (poll(&entry, 1, wait ? -1 : 0) <= 0) {
-      if (!wait) return Word::None;
-    }
+    if (!GameSpoke(channel_, wait)) return Word::None;
     char line[8] = {};
-    const ssize_t got = recv(channel_, line, sizeof line - 1, 0);
-    if (got <= 0 || std::strncmp(line, "renew\n", 6) != 0) {
+    const std::size_t got = ReceiveFromGame(channel_, line, sizeof line - 1);
+    if (got == 0 || std::strncmp(line, "renew\n", 6) != 0) {
       ended_ = true;
       return Word::End;
     }
@@ -48,7 +40,7 @@ class GameWords {
   bool Ending() { return Next(false) == Word::End; }
 
  private:
-  int channel_;
+  ChannelEnd channel_;
   bool ended_ = false;
 };
 
@@ -58,9 +50,10 @@ void OfferPublicAddress(const Reporter& reporter, const char* protocol, const Fo
   if (made.publicAddress[0] == '\0') return;
   const AddressClass type = ClassifyAddress(made.publicAddress);
   if (!ReachableFromOutside(type)) {
-    reporter.Log("%s: the gateway's public address %s is %s, so the gateway sits behind another NAT (or has "
-                 "no public address): it is not offered as the address to give",
-                 protocol, made.publicAddress, AddressClassName(type));
+    reporter.Log(
+        "%s: the gateway's public address %s is %s, so the gateway sits behind another NAT (or has "
+        "no public address): it is not offered as the address to give",
+        protocol, made.publicAddress, AddressClassName(type));
     return;
   }
   if (made.externalPort == port) {
@@ -92,16 +85,15 @@ const char* Forward(GameWords& words, UpnpRouter& upnp, NatPmpRouter& natpmp, co
   return nullptr;
 }
 
-// Result: the port named by text, or 0 when it names none.
-int PortOf(const char* text) {
+}  // namespace
+
+int DialoguePortOf(const char* text) {
   char* end = nullptr;
   const long port = std::strtol(text, &end, 10);
   return *end == '\0' && port > 0 && port < 65536 ? static_cast<int>(port) : 0;
 }
 
-}  // namespace
-
-int RunRouterDialogue(int port, int channel) {
+int RunRouterDialogue(int port, ChannelEnd channel) {
   const Reporter reporter(channel);
   GameWords words(channel);
   PortMappingNews news;
@@ -131,16 +123,6 @@ int RunRouterDialogue(int port, int channel) {
   natpmp.Delete();
   reporter.Ended();
   return 0;
-}
-
-int RunPortMappingDialogueWhenAsked(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], kDialogueArgument) != 0) return -1;
-  const int port = PortOf(argv[2]);
-  struct stat channel {};
-  // Only the game starts it so: with the port, the game's process id and the channel open.
-  if (port == 0 || fstat(kDialogueChannel, &channel) != 0 || !S_ISSOCK(channel.st_mode)) return -1;
-  EnterDialogueLimits(static_cast<pid_t>(std::strtol(argv[3], nullptr, 10)));
-  return RunRouterDialogue(port, kDialogueChannel);
 }
 
 }  // namespace tavolen::platform

@@ -1,13 +1,10 @@
-// The game's side of the router dialogue on Linux. The dialogue itself runs in a process of its own
+// The game's side of the router dialogue. The dialogue itself runs in a process of its own
 // (dialogue.h), so that nothing a device on the LAN sends can grow the game, keep a core of it busy or
 // outlive its quit: one thread of the game, made only for the Server, starts that process, reads what
 // it reports (log lines, news, the step it is in), tells it when to renew and when to end, and kills it
 // when a step overruns its bound. At the quit the game waits a bounded time for the deletion, then the
 // thread kills the process, reaps it and is joined.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/port_mapping/helper.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +22,6 @@
 #include "platform/port_mapping.h"
 #include "platform/port_mapping/dialogue_process.h"
 #include "platform/port_mapping/dialogue_steps.h"
-#include "platform/port_mapping/helper.h"
 #include "platform/port_mapping/news_slot.h"
 
 namespace tavolen::platform {
@@ -37,23 +33,16 @@ using Clock = std::chrono::steady_clock;
 struct Dialogue {
   std::mutex lock;
   std::condition_variable change;
-  bool stopping = false;   // the game asked for the end
-  bool ended = false;      // the process has deleted what it made, or is gone
-  bool giveUp = false;     // the game waits no longer: kill the process now
-  bool muted = false;      // nothing more is logged or published
+  bool stopping = false;  // the game asked for the end
+  bool ended = false;     // the process has deleted what it made, or is gone
+  bool giveUp = false;    // the game waits no longer: kill the process now
+  bool muted = false;     // nothing more is logged or published
   NewsSlot slot;
-  int wake[2] = {-1, -1};  // the game's thread writes a byte to wake the dialogue's thread
+  DialogueProcess process;  // the game's thread only wakes its watcher
   std::thread thread;
 };
 
 std::unique_ptr<Dialogue> running;  // the game's thread only
-
-void Wake(Dialogue& dialogue) {
-  const char byte = 0;
-  if (write(dialogue.wake[1], &byte, 1) < 0) {
-    // The pipe is full, so a wake is pending anyway.
-  }
-}
 
 void Log(Dialogue& dialogue, const char* text) {
   const std::lock_guard<std::mutex> hold(dialogue.lock);
@@ -79,8 +68,8 @@ struct Watch {
   Clock::time_point deadline = kNever;  // the bound of the step under way
   DialogueStep step = DialogueStep::Start;
   Clock::time_point renewal = kNever;  // when the process is told to renew
-  bool told = false;                          // told to end
-  bool gone = false;                          // the process has ended or must be ended
+  bool told = false;                   // told to end
+  bool gone = false;                   // the process has ended or must be ended
 };
 
 void Publish(Dialogue& dialogue, const char* line) {
@@ -102,7 +91,8 @@ void Take(Dialogue& dialogue, Watch& watch, const char* line, std::chrono::milli
     Publish(dialogue, line);
   } else if (std::strncmp(line, "step\t", 5) == 0) {
     const int step = std::atoi(line + 5);
-    watch.step = static_cast<DialogueStep>(step >= 0 && step < static_cast<int>(DialogueStep::Count) ? step : 0);
+    watch.step =
+        static_cast<DialogueStep>(step >= 0 && step < static_cast<int>(DialogueStep::Count) ? step : 0);
     watch.deadline = Clock::now() + std::chrono::milliseconds(StepBoundMilliseconds(watch.step));
   } else if (std::strcmp(line, "idle") == 0) {
     watch.deadline = kNever;
@@ -117,11 +107,11 @@ void Take(Dialogue& dialogue, Watch& watch, const char* line, std::chrono::milli
 // The process's reports, cut into lines in a buffer of fixed size.
 class Lines {
  public:
-  // Reads what the channel holds. Result: false when the channel has ended (or a line overran the buffer).
-  bool Read(int channel) {
-    const ssize_t got = recv(channel, buffer_ + used_, sizeof buffer_ - 1 - used_, MSG_DONTWAIT);
-    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return false;
-    if (got > 0) used_ += static_cast<std::size_t>(got);
+  // Takes what the process sent. Result: false when the channel has ended (or a line overran the buffer).
+  bool Read(DialogueProcess& process, int milliseconds) {
+    const long got = process.Await(buffer_ + used_, sizeof buffer_ - 1 - used_, milliseconds);
+    if (got < 0) return false;
+    used_ += static_cast<std::size_t>(got);
     return used_ < sizeof buffer_ - 1 || std::memchr(buffer_, '\n', used_) != nullptr;
   }
 
@@ -145,11 +135,7 @@ class Lines {
   std::size_t taken_ = 0;
 };
 
-void Say(const DialogueProcess& process, const char* word) {
-  send(process.channel, word, std::strlen(word), MSG_NOSIGNAL | MSG_DONTWAIT);
-}
-
-// Result: the milliseconds poll waits: until the step's bound or the renewal, else without end.
+// Result: the milliseconds the watch waits: until the step's bound or the renewal, else without end.
 int WaitMilliseconds(const Watch& watch) {
   const Clock::time_point next = std::min(watch.deadline, watch.renewal);
   if (next == kNever) return -1;
@@ -158,13 +144,10 @@ int WaitMilliseconds(const Watch& watch) {
 }
 
 // Handles the game's wishes: the end asked for, or no more waiting. Result: true to kill the process.
-bool FollowTheGame(Dialogue& dialogue, const DialogueProcess& process, Watch& watch) {
-  char drained[16];
-  while (read(dialogue.wake[0], drained, sizeof drained) > 0) {
-  }
+bool FollowTheGame(Dialogue& dialogue, Watch& watch) {
   const std::lock_guard<std::mutex> hold(dialogue.lock);
   if (dialogue.stopping && !watch.told) {
-    Say(process, "end\n");
+    dialogue.process.Say("end\n");
     watch.told = true;
     watch.renewal = kNever;
   }
@@ -172,11 +155,11 @@ bool FollowTheGame(Dialogue& dialogue, const DialogueProcess& process, Watch& wa
 }
 
 // Checks the bounds. Result: true when the process must be killed for a step that overran.
-bool Overran(Dialogue& dialogue, const DialogueProcess& process, Watch& watch) {
+bool Overran(Dialogue& dialogue, Watch& watch) {
   const auto now = Clock::now();
   if (now >= watch.renewal) {
     watch.renewal = kNever;
-    Say(process, "renew\n");
+    dialogue.process.Say("renew\n");
     // Until the process names its first step of the renewal.
     watch.deadline = now + std::chrono::milliseconds(StepBoundMilliseconds(DialogueStep::Start));
   }
@@ -191,26 +174,26 @@ bool Overran(Dialogue& dialogue, const DialogueProcess& process, Watch& watch) {
 }
 
 void RunDialogue(Dialogue& dialogue, int port, std::chrono::milliseconds renewal) {
-  DialogueProcess process;
-  const int started = StartDialogueProcess(port, process);
+  const int started = dialogue.process.Start(port);
   Watch watch;
   watch.deadline = Clock::now() + std::chrono::milliseconds(StepBoundMilliseconds(DialogueStep::Start));
   if (started != 0) {
-    char text[160];
-    std::snprintf(text, sizeof text, "no process to ask the router: %s", std::strerror(started));
+    char error[128];
+    DescribeSystemError(started, error, sizeof error);
+    char text[192];
+    std::snprintf(text, sizeof text, "no process to ask the router: %s", error);
     Log(dialogue, text);
   }
   Lines lines;
   bool alive = started == 0;
   while (alive) {
-    pollfd entries[2] = {{process.channel, POLLIN, 0}, {dialogue.wake[0], POLLIN, 0}};
-    poll(entries, 2, WaitMilliseconds(watch));
-    if (FollowTheGame(dialogue, process, watch)) break;
-    if (entries[0].revents != 0) alive = lines.Read(process.channel);
-    for (const char* line = lines.Next(); line != nullptr; line = lines.Next()) Take(dialogue, watch, line, renewal);
-    if (alive && Overran(dialogue, process, watch)) break;
+    alive = lines.Read(dialogue.process, WaitMilliseconds(watch));
+    if (FollowTheGame(dialogue, watch)) break;
+    for (const char* line = lines.Next(); line != nullptr; line = lines.Next())
+      Take(dialogue, watch, line, renewal);
+    if (alive && Overran(dialogue, watch)) break;
   }
-  EndDialogueProcess(process);
+  dialogue.process.End();
   const std::lock_guard<std::mutex> hold(dialogue.lock);
   dialogue.ended = true;
   dialogue.change.notify_all();
@@ -221,8 +204,8 @@ void RunDialogue(Dialogue& dialogue, int port, std::chrono::milliseconds renewal
 void StartPortMappingRenewingEvery(int port, std::chrono::milliseconds interval) {
   if (running) return;
   auto dialogue = std::make_unique<Dialogue>();
-  if (pipe2(dialogue->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    LogLine("Port mapping: no pipe to reach the router dialogue: %s", std::strerror(errno));
+  if (!dialogue->process.Ready()) {
+    LogLine("Port mapping: no way to wake the router dialogue's watch");
     return;
   }
   LogLine("Port mapping: asking the home router to forward TCP port %d", port);
@@ -230,14 +213,14 @@ void StartPortMappingRenewingEvery(int port, std::chrono::milliseconds interval)
     dialogue->thread = std::thread([d = dialogue.get(), port, interval] { RunDialogue(*d, port, interval); });
   } catch (const std::system_error& error) {
     LogLine("Port mapping: no thread to ask the router: %s", error.what());
-    close(dialogue->wake[0]);
-    close(dialogue->wake[1]);
     return;
   }
   running = std::move(dialogue);
 }
 
-void StartPortMapping(int port) { StartPortMappingRenewingEvery(port, kRenewalInterval); }
+void StartPortMapping(int port) {
+  StartPortMappingRenewingEvery(port, kRenewalInterval);
+}
 
 int TakePortMappingNews(PortMappingNews* news) {
   if (!running) return 0;
@@ -250,7 +233,7 @@ void EndPortMapping() {
     const std::lock_guard<std::mutex> hold(running->lock);
     running->stopping = true;
   }
-  Wake(*running);
+  running->process.Wake();
 }
 
 void FinishPortMapping() {
@@ -270,10 +253,8 @@ void FinishPortMapping() {
   running->muted = true;
   running->giveUp = true;
   hold.unlock();
-  Wake(*running);
+  running->process.Wake();
   running->thread.join();
-  close(running->wake[0]);
-  close(running->wake[1]);
   running.reset();
 }
 

@@ -4,10 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef _WIN32
-#include <sys/socket.h>
-#endif
-
 namespace tavolen::platform {
 
 void Reporter::Log(const char* format, ...) const {
@@ -16,7 +12,7 @@ void Reporter::Log(const char* format, ...) const {
   va_start(arguments, format);
   std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
-  if (channel_ >= 0) {
+  if (channel_ != kNoChannel) {
     // A line of the channel holds no newline of its own.
     for (char* c = text; *c != '\0'; ++c) *c = *c == '\n' || *c == '\r' ? ' ' : *c;
     char line[sizeof text + 8];
@@ -34,7 +30,9 @@ void Reporter::Begin(DialogueStep step) const {
   Send(line);
 }
 
-void Reporter::Idle() const { Send("idle\n"); }
+void Reporter::Idle() const {
+  Send("idle\n");
+}
 
 void Reporter::Publish(const PortMappingNews& news) const {
   char line[sizeof news + 16];
@@ -42,20 +40,13 @@ void Reporter::Publish(const PortMappingNews& news) const {
   Send(line);
 }
 
-void Reporter::Ended() const { Send("ended\n"); }
+void Reporter::Ended() const {
+  Send("ended\n");
+}
 
 void Reporter::Send(const char* line) const {
-#ifndef _WIN32
-  if (channel_ < 0) return;
   // The game reads the channel until it ends the process; a game gone leaves nobody to tell.
-  for (std::size_t sent = 0, size = std::strlen(line); sent < size;) {
-    const ssize_t put = send(channel_, line + sent, size - sent, MSG_NOSIGNAL);
-    if (put <= 0) return;
-    sent += static_cast<std::size_t>(put);
-  }
-#else
-  (void)line;
-#endif
+  if (channel_ != kNoChannel) SendToGame(channel_, line, std::strlen(line));
 }
 
 }  // namespace tavolen::platform

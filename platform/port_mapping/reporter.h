@@ -1,7 +1,7 @@
-// How the router dialogue reports. In its own process (the game's way on Linux) every line, every step
-// begun and every piece of news goes to the game over the dialogue's channel, a socket the game reads.
-// Run in the game's process (a helper thread), it logs through the shared state of its run, so that a
-// helper the game has stopped waiting for falls silent (the log, the window and its pump may be gone).
+// How the router dialogue reports. In its own process (the game's way) every line, every step
+// begun and every piece of news goes to the game over the dialogue's channel, which the game reads.
+// Run in a test's own process, it logs to that process's log through the shared state of its run, which
+// can mute it.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/port_mapping.h"
+#include "platform/port_mapping/dialogue_channel.h"
 #include "platform/port_mapping/dialogue_steps.h"
 
 namespace tavolen::platform {
@@ -21,8 +22,8 @@ struct ReporterState {
 class Reporter {
  public:
   explicit Reporter(std::shared_ptr<ReporterState> state) : state_(std::move(state)) {}
-  // Reports over the channel, a connected socket.
-  explicit Reporter(int channel) : channel_(channel) {}
+  // Reports over the dialogue's channel to the game.
+  explicit Reporter(ChannelEnd channel) : channel_(channel) {}
 
   // Logs "Port mapping: " and the formatted text to Log.txt, unless the helper has been muted.
   void Log(const char* format, ...) const __attribute__((format(TAVOLEN_LOG_FORMAT, 2, 3)));
@@ -43,7 +44,7 @@ class Reporter {
   void Send(const char* line) const;
 
   std::shared_ptr<ReporterState> state_;
-  int channel_ = -1;
+  ChannelEnd channel_ = kNoChannel;
 };
 
 }  // namespace tavolen::platform
