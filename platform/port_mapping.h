@@ -1,7 +1,9 @@
 // The home router's forwarding of the Server's port, and the addresses another player puts in IP.dat.
-// Everything that talks to the router (UPnP IGD, else NAT-PMP) runs on a helper thread of its own, made
-// only for the Server; the game's thread only polls for news and never waits for the router, except for
-// a bounded moment at the end while the mapping is deleted.
+// Everything that talks to the router (UPnP IGD, else NAT-PMP) is the router dialogue, made only for the
+// Server: a process of its own under limits of memory and processor time (resource limits on Linux, a
+// job object on Windows), which a helper thread of the game starts, watches and kills. The game's thread only
+// polls for news and never waits for the router, except for a bounded moment at the end while the
+// mapping is deleted.
 #pragma once
 
 namespace tavolen::platform {
@@ -32,9 +34,14 @@ int TakePortMappingNews(PortMappingNews* news);
 void EndPortMapping();
 
 // Ends the helper (EndPortMapping first, when not done yet), waiting at most kPortMappingEndMilliseconds
-// for the deletion. A helper still busy then is left to finish by itself, logging nothing more; the
+// for the deletion. A dialogue still busy then is killed with its process, logging nothing more; the
 // router's lease ends what it leaves. Does nothing when no helper was started.
 inline constexpr int kPortMappingEndMilliseconds = 1500;
 void FinishPortMapping();
+
+// The router dialogue's process is the game's executable started again with an internal argument.
+// Result: when argv is that process's, its exit status once the dialogue ends; else -1, and the
+// command line is the player's. Called first thing in main.
+int RunPortMappingDialogueWhenAsked(int argc, char** argv);
 
 }  // namespace tavolen::platform

@@ -71,6 +71,7 @@ struct NatPmpRouter::Gateway {
   // Waits for the answer of expectedSize bytes to the request just sent, letting the library resend,
   // until kAnswerWait has passed. Result: 0 with *answer set, or a NATPMP_ERR_ code.
   int Await(int expectedSize, natpmpresp_t* answer) {
+    reporter.Begin(DialogueStep::NatPmpRequest);
     const auto deadline = Clock::now() + kAnswerWait;
     for (;;) {
       const int result = DropMisfit(expectedSize) ? NATPMP_TRYAGAIN : readnatpmpresponseorretry(&natpmp, answer);
@@ -135,6 +136,12 @@ bool NatPmpRouter::Forward(const MappingRequest& request, Forwarding& made) {
   if (result < 0 || answer.type != NATPMP_RESPTYPE_TCPPORTMAPPING || answer.pnu.newportmapping.lifetime == 0) {
     reporter_.Log("NAT-PMP: no forwarding: gateway %s refused TCP port %d: %s (%d)", gatewayText, request.port,
                   NatPmpErrorText(result), result);
+    return false;
+  }
+  if (answer.pnu.newportmapping.mappedpublicport == 0) {
+    // No player can reach port 0: a refusal, with nothing to renew or delete.
+    reporter_.Log("NAT-PMP: no forwarding: gateway %s granted external port 0 for TCP port %d", gatewayText,
+                  request.port);
     return false;
   }
   gateway_->externalPort = answer.pnu.newportmapping.mappedpublicport;

@@ -1,6 +1,8 @@
 // The two ways of asking a home router to forward a port: UPnP IGD and NAT-PMP, each through Debian's
-// client library (the Windows build has UPnP only). Both run on the port-mapping helper's thread only; every call is bounded by a few
-// seconds (the libraries' own timeouts, and ours where a library lets the caller wait).
+// client library (the Windows build has UPnP only). Both run only in the router dialogue, a process of its
+// own; each call that waits on the network begins a step of the
+// dialogue, whose bound the game enforces on the process from outside (the libraries' own timeouts, and
+// ours where a library lets the caller wait, keep a well-behaved router well within it).
 #pragma once
 
 #include <memory>

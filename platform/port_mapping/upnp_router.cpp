@@ -1,4 +1,5 @@
-// UPnP IGD through libminiupnpc: SSDP discovery on the LAN, the device's description, then SOAP calls.
+// UPnP IGD through libminiupnpc: SSDP discovery on the LAN, the device's description, then SOAP calls,
+// each begun as a step of the dialogue, so that the game can bound how long it takes.
 #ifdef _WIN32
 #include <winsock2.h>
 #endif
@@ -71,6 +72,7 @@ UpnpRouter::~UpnpRouter() {
 
 bool UpnpRouter::Discover() {
   int error = 0;
+  reporter_.Begin(DialogueStep::UpnpDiscovery);
   UPNPDev* devices = upnpDiscoverDevices(kSearchedTypes, kDiscoveryMilliseconds, nullptr, nullptr,
                                          UPNP_LOCAL_PORT_ANY, 0, 2, &error, 1);
   if (devices == nullptr) {
@@ -78,6 +80,7 @@ bool UpnpRouter::Discover() {
     return false;
   }
   igd_ = std::make_unique<Igd>();
+  reporter_.Begin(DialogueStep::UpnpDevice);
   const int found = UPNP_GetValidIGD(devices, &igd_->urls, &igd_->data, igd_->lanAddress,
                                      static_cast<int>(sizeof igd_->lanAddress));
   freeUPNPDevlist(devices);
@@ -94,10 +97,12 @@ bool UpnpRouter::Discover() {
 
 int UpnpRouter::AddMapping(int externalPort) {
   std::snprintf(igd_->externalPort, sizeof igd_->externalPort, "%d", externalPort);
+  reporter_.Begin(DialogueStep::UpnpRequest);
   int result = UPNP_AddPortMapping(igd_->urls.controlURL, igd_->data.first.servicetype, igd_->externalPort,
                                    igd_->port, igd_->lanAddress, "Tavolen", "TCP", nullptr, igd_->lease);
   if (result == kOnlyPermanentLeasesSupported) {
     std::snprintf(igd_->lease, sizeof igd_->lease, "0");
+    reporter_.Begin(DialogueStep::UpnpRequest);
     result = UPNP_AddPortMapping(igd_->urls.controlURL, igd_->data.first.servicetype, igd_->externalPort,
                                  igd_->port, igd_->lanAddress, "Tavolen", "TCP", nullptr, igd_->lease);
   }
@@ -126,6 +131,7 @@ bool UpnpRouter::Forward(const MappingRequest& request, Forwarding& made) {
   reporter_.Log("UPnP: TCP external port %s forwarded to %s:%s, lease %s s", igd_->externalPort,
                 igd_->lanAddress, igd_->port, igd_->lease);
   char external[40] = {};
+  reporter_.Begin(DialogueStep::UpnpRequest);
   const int result = UPNP_GetExternalIPAddress(igd_->urls.controlURL, igd_->data.first.servicetype, external);
   if (result != UPNPCOMMAND_SUCCESS || external[0] == '\0') {
     // A forwarding nobody can be told how to reach is of no use; NAT-PMP may do better.
@@ -139,6 +145,7 @@ bool UpnpRouter::Forward(const MappingRequest& request, Forwarding& made) {
 
 bool UpnpRouter::DiscoverOverIPv6() {
   int error = 0;
+  reporter_.Begin(DialogueStep::UpnpDiscovery);
   UPNPDev* devices = upnpDiscoverDevices(kSearchedTypes, kDiscoveryMilliseconds, nullptr, nullptr,
                                          UPNP_LOCAL_PORT_ANY, 1, 2, &error, 1);
   if (devices == nullptr) {
@@ -147,6 +154,7 @@ bool UpnpRouter::DiscoverOverIPv6() {
     return false;
   }
   char lanAddress[64] = {};
+  reporter_.Begin(DialogueStep::UpnpDevice);
   const int found = UPNP_GetValidIGD(devices, &igd_->urls6, &igd_->data6, lanAddress,
                                      static_cast<int>(sizeof lanAddress));
   freeUPNPDevlist(devices);
@@ -162,6 +170,7 @@ void UpnpRouter::OpenPinhole(const char* lanIPv6) {
     return;
   }
   if (!DiscoverOverIPv6()) return;
+  reporter_.Begin(DialogueStep::UpnpRequest);
   const int result = UPNP_AddPinhole(igd_->urls6.controlURL_6FC, igd_->data6.IPv6FC.servicetype, "empty", "0",
                                      lanIPv6, igd_->port, "6", igd_->lease, igd_->pinhole);
   if (result != UPNPCOMMAND_SUCCESS) {
@@ -177,6 +186,7 @@ void UpnpRouter::OpenPinhole(const char* lanIPv6) {
 void UpnpRouter::Renew() {
   if (!igd_) return;
   if (igd_->externalPort[0] != '\0') {
+    reporter_.Begin(DialogueStep::UpnpRequest);
     const int result = UPNP_AddPortMapping(igd_->urls.controlURL, igd_->data.first.servicetype,
                                            igd_->externalPort, igd_->port, igd_->lanAddress, "Tavolen", "TCP",
                                            nullptr, igd_->lease);
@@ -184,6 +194,7 @@ void UpnpRouter::Renew() {
                   result == UPNPCOMMAND_SUCCESS ? "yes" : ErrorText(result));
   }
   if (igd_->pinhole[0] != '\0') {
+    reporter_.Begin(DialogueStep::UpnpRequest);
     const int result = UPNP_UpdatePinhole(igd_->urls6.controlURL_6FC, igd_->data6.IPv6FC.servicetype,
                                           igd_->pinhole, igd_->lease);
     reporter_.Log("UPnP: lease of IPv6 pinhole %s renewed: %s", igd_->pinhole,
@@ -194,6 +205,7 @@ void UpnpRouter::Renew() {
 void UpnpRouter::Delete() {
   if (!igd_) return;
   if (igd_->externalPort[0] != '\0') {
+    reporter_.Begin(DialogueStep::UpnpRequest);
     const int result = UPNP_DeletePortMapping(igd_->urls.controlURL, igd_->data.first.servicetype,
                                               igd_->externalPort, "TCP", nullptr);
     reporter_.Log("UPnP: forwarding of external port %s deleted: %s", igd_->externalPort,
@@ -201,6 +213,7 @@ void UpnpRouter::Delete() {
     igd_->externalPort[0] = '\0';
   }
   if (igd_->pinhole[0] != '\0') {
+    reporter_.Begin(DialogueStep::UpnpRequest);
     const int result =
         UPNP_DeletePinhole(igd_->urls6.controlURL_6FC, igd_->data6.IPv6FC.servicetype, igd_->pinhole);
     reporter_.Log("UPnP: IPv6 pinhole %s deleted: %s", igd_->pinhole,

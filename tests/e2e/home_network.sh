@@ -95,6 +95,9 @@ ip netns exec "$NET_NS" python3 "$WORK/stun.py" "$PEER_IP" >"$WORK/stun.log" 2>&
 ROUTER_PIDS+=($!)
 
 MINIUPNPD_PID=""
+# Result: success once the miniupnpd log $1 says it listens for NAT-PMP and forwards.
+miniupnpd_forwards() { grep -q "Listening for NAT-PMP" "$1" && grep -q "Port forwarding is now enabled" "$1"; }
+
 # Starts miniupnpd with UPnP IGD on or off ($1: yes or no) and NAT-PMP on; waits until it forwards.
 start_miniupnpd() {
   local log="$WORK/miniupnpd-$1.log"
@@ -118,11 +121,7 @@ CONF
   ip netns exec "$ROUTER_NS" miniupnpd -f "$WORK/miniupnpd.conf" -P "$WORK/miniupnpd.pid" -d >"$log" 2>&1 &
   MINIUPNPD_PID=$!
   ROUTER_PIDS+=("$MINIUPNPD_PID")
-  for _ in $(seq 100); do
-    grep -q "Listening for NAT-PMP" "$log" && grep -q "Port forwarding is now enabled" "$log" && return 0
-    sleep 0.1
-  done
-  fail "miniupnpd did not start forwarding: $(tail -5 "$log")"
+  await miniupnpd_forwards "$log" || fail "miniupnpd did not start forwarding: $(tail -5 "$log")"
 }
 
 stop_miniupnpd() {
@@ -141,13 +140,9 @@ router_forwards() {
   grep -q "dnat" <<<"$translated" || grep -q "accept" <<<"$allowed"
 }
 
-# Waits up to 10 s for a line matching $2 in the Log.txt of directory $1.
+# Waits (await's deadline) for a line matching $2 in the Log.txt of directory $1.
 await_log() {
-  for _ in $(seq 100); do
-    grep -q -- "$2" "$1/Log.txt" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no line '$2' in $1/Log.txt: $(cat "$1/Log.txt")"
+  await grep -q -- "$2" "$1/Log.txt" 2>/dev/null || fail "no line '$2' in $1/Log.txt: $(cat "$1/Log.txt" 2>&1)"
 }
 
 # Milliseconds since the game's start at the first Log.txt line of directory $1 matching $2.

@@ -50,6 +50,9 @@ quit_server() {
   quit_server_after_client "$SERVER_PID"
 }
 
+# Result: success while the Server in the home network listens on the game's port.
+server_listens() { ip netns exec "$HOME_NS" ss -Hltn "sport = :50091" | grep -q LISTEN; }
+
 start_display
 SERVER_DISPLAY=$DISPLAY
 start_display
@@ -115,11 +118,7 @@ RULES
 server_dir=$(make_game_dir silent-server pictures)
 start_server "$server_dir"
 # The wait listens at once: before discovery, which waits 2 s for an answer that never comes, is over.
-for _ in $(seq 50); do
-  ip netns exec "$HOME_NS" ss -Hltn "sport = :50091" | grep -q LISTEN && break
-  sleep 0.05
-done
-ip netns exec "$HOME_NS" ss -Hltn "sport = :50091" | grep -q LISTEN || fail "the Server does not listen"
+await server_listens || fail "the Server does not listen"
 grep -q "UPnP:" "$server_dir/Log.txt" && fail "the Server began to listen only after discovery"
 await_log "$server_dir" "LAN addresses: $HOME_IP"
 use_server

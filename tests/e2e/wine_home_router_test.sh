@@ -2,7 +2,8 @@
 # The Windows game as Server at home under Wine, behind the home router of home_network.sh: it asks the
 # router by UPnP (the Windows build's way), shows the router's public address, the Linux game on the
 # internet reaches it there and a whole exchange of moves follows, and the forwarding and the IPv6
-# pinhole are gone after the quit. Wine's server makes the sockets of the programs it serves, so the test
+# pinhole are gone after the quit. The router is asked from a process of its own, with no window, that
+# ends with the game. Wine's server makes the sockets of the programs it serves, so the test
 # gives the Windows game a Wine server of its own inside the home namespace.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/home_network.sh"
@@ -18,6 +19,17 @@ SERVER
 chmod +x "$WORK/wine64-home" "$WORK/wineserver-home"
 WINE=$WORK/wine64-home WINESERVER=$WORK/wineserver-home
 source "$(dirname "$0")/wine.sh"
+
+# Prints the process ids of the home namespace's router dialogue: the Windows game's executable started
+# again with the internal argument.
+dialogue_pids() {
+  local pid
+  for pid in $(ip netns pids "$HOME_NS"); do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "tavolen.exe --tavolen-router-dialogue" && echo "$pid"
+  done
+  return 0
+}
+no_dialogue() { [[ -z $(dialogue_pids) ]]; }
 
 use_server() { export DISPLAY=$SERVER_DISPLAY; WINDOW=$SERVER_WINDOW; }
 use_client() { export DISPLAY=$CLIENT_DISPLAY; WINDOW=$CLIENT_WINDOW; }
@@ -40,6 +52,10 @@ press Up Return   # Net Battle
 press Down Return # Server
 await_upnp_forwarding "$server_dir"
 echo "from choosing Server to the public address (Windows game under Wine): $SHOWN_AFTER ms"
+# The router was asked from a process of its own, which shows nothing on the screen.
+dialogue=$(dialogue_pids)
+[[ -n "$dialogue" ]] || fail "the router dialogue runs in no process of its own"
+[[ -z $(xdotool search --all --pid "$dialogue" 2>/dev/null) ]] || fail "the router dialogue's process has a window"
 
 client_dir=$(make_game_dir client pictures)
 printf '%s\r\n' "$PUBLIC_IP" >"$client_dir/IP.dat"
@@ -64,6 +80,7 @@ await shot_shows "$WORK/disconnected.png" notice_shown "$WORK/before_quit_server
 press space
 wait_exit "$SERVER_PID"
 [[ "$EXIT_STATUS" == 0 ]] || fail "the Windows Server ended with status $EXIT_STATUS"
+AWAIT_SECONDS=1 await no_dialogue || fail "the router dialogue's process outlived the quit: $(dialogue_pids)"
 grep -q "UPnP: forwarding of external port 50091 deleted: yes" "$server_dir/Log.txt" ||
   fail "the forwarding was not deleted: $(cat "$server_dir/Log.txt")"
 router_forwards && fail "the router still forwards after the Windows Server quit"

@@ -1,13 +1,16 @@
 // The port-mapping helper against hostile or broken devices on the LAN: an SSDP answer that leads to a
-// malformed or huge description, a gateway whose control answers are garbage, NAT-PMP replies of the
-// wrong size or with an error code. Each must end in a Log.txt line, no public address, no crash and no
-// hang. The fake devices live at the gateway's address of a network namespace of the test's own, which
-// router_test.sh makes (the test skips anywhere else): nothing leaves the machine.
+// malformed or huge description, a gateway whose control answers are garbage or never end, NAT-PMP
+// replies of the wrong size or with an error code. Each must end in a Log.txt line, no public address,
+// no crash and no hang, and the router dialogue's process must stay within its limits. The fake devices
+// live at the gateway's address of a network namespace of the test's own, which router_test.sh makes
+// (the test skips anywhere else): nothing leaves the machine.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,13 +18,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/log.h"
 #include "platform/port_mapping.h"
+#include "platform/port_mapping/dialogue_process.h"
+#include "platform/port_mapping/helper.h"
 #include "platform/port_mapping/router.h"
 
 namespace tavolen::platform {
@@ -67,12 +74,24 @@ bool Readable(int fd) {
   return poll(&entry, 1, 50) == 1;
 }
 
+// The one HTTP answer a device never ends, sent as fast as the reader takes it.
+enum class Endless {
+  Nothing,
+  Description,        // the description's body, with no Content-Length
+  DescriptionHeader,  // the description's header: line after line, never the empty one
+  Mapping,            // the body of the answer to the first AddPortMapping
+  Renewal,            // the body of the answer to the second AddPortMapping
+  Deletion,           // the body of the answer to DeletePortMapping
+};
+
 // What the fake devices answer. An empty text: that device stays silent.
 struct Device {
   std::string description;  // the root description served over HTTP (SSDP answers only when set)
   std::string control;      // the answer to every SOAP request
   std::string natpmp;       // the bytes of every NAT-PMP reply
   int heldPort = 0;         // an external port whose mapping another machine holds (UPnP error 718)
+  int repeats = 1;          // the description is sent this many times over, as one body
+  Endless endless = Endless::Nothing;
 };
 
 const std::string kSoapFault = "<?xml version=\"1.0\"?><s:Envelope><s:Body><s:Fault><detail><UPnPError>"
@@ -87,8 +106,10 @@ bool WholeRequest(const std::string& request) {
 
 // Device::natpmp for a gateway that answers each request as RFC 6886 says, public address 198.51.100.9.
 const std::string kProperNatPmp = "proper";
+// Device::natpmp for one that answers so, but grants every mapping on external port 0.
+const std::string kNatPmpGrantingPortZero = "port 0";
 
-std::string ProperNatPmpReply(const std::string& request) {
+std::string ProperNatPmpReply(const std::string& request, bool grantPortZero) {
   if (request.size() < 2) return {};
   const bool mapping = request[1] == 2 && request.size() >= 12;
   std::string reply(mapping ? 16 : 12, '\0');
@@ -100,6 +121,7 @@ std::string ProperNatPmpReply(const std::string& request) {
   }
   reply.replace(8, 2, request.substr(4, 2));                                        // internal port
   reply.replace(10, 2, request.substr(request[6] != 0 || request[7] != 0 ? 6 : 4, 2));  // external port
+  if (grantPortZero) reply.replace(10, 2, std::string(2, '\0'));
   reply.replace(12, 4, request.substr(8, 4));                                       // lifetime granted
   return reply;
 }
@@ -121,6 +143,7 @@ class FakeGateway {
 
   std::atomic<int> addPortMappings{0};  // UPnP AddPortMapping calls received
   std::atomic<int> natpmpRequests{0};
+  std::atomic<int> endlessAnswers{0};  // answers begun that never end
 
  private:
   // Answers every datagram that arrives on fd with answer(), until the object goes.
@@ -171,22 +194,61 @@ class FakeGateway {
         if (got <= 0) break;
         request.append(bytes, static_cast<std::size_t>(got));
       }
-      addPortMappings += request.find("#AddPortMapping") != std::string::npos ? 1 : 0;
-      const bool held = request.find("#AddPortMapping") != std::string::npos &&
-                        request.find("<NewExternalPort>" + std::to_string(device_.heldPort) + "<") !=
-                            std::string::npos;
-      const std::string& body = request.rfind("GET", 0) == 0 ? device_.description
-                                : held                        ? kSoapFault
-                                                              : device_.control;
-      const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-      send(connection, head.data(), head.size(), MSG_NOSIGNAL);
-      for (std::size_t sent = 0; sent < body.size() && !stop_;) {
-        const ssize_t put = send(connection, body.data() + sent, body.size() - sent, MSG_NOSIGNAL);
-        if (put <= 0) break;
-        sent += static_cast<std::size_t>(put);
-      }
+      Answer(connection, request);
       close(connection);
+    }
+  }
+
+  // Answers one HTTP request: the description, a SOAP fault for the held port, the control answer, or
+  // the answer that never ends.
+  void Answer(int connection, const std::string& request) {
+    const bool description = request.rfind("GET", 0) == 0;
+    const bool adding = request.find("#AddPortMapping") != std::string::npos;
+    const int additions = addPortMappings += adding ? 1 : 0;
+    const bool endless =
+        (description && (device_.endless == Endless::Description || device_.endless == Endless::DescriptionHeader)) ||
+        (adding && additions == 1 && device_.endless == Endless::Mapping) ||
+        (adding && additions == 2 && device_.endless == Endless::Renewal) ||
+        (request.find("#DeletePortMapping") != std::string::npos && device_.endless == Endless::Deletion);
+    if (endless) {
+      ++endlessAnswers;
+      SendForever(connection, device_.endless == Endless::DescriptionHeader);
+      return;
+    }
+    const bool held = adding && request.find("<NewExternalPort>" + std::to_string(device_.heldPort) + "<") !=
+                                    std::string::npos;
+    const std::string& body = description ? device_.description : held ? kSoapFault : device_.control;
+    const int repeats = description ? device_.repeats : 1;
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                             std::to_string(body.size() * static_cast<std::size_t>(repeats)) +
+                             "\r\nConnection: close\r\n\r\n";
+    bool sent = SendAll(connection, head);
+    for (int i = 0; i < repeats && sent; ++i) sent = SendAll(connection, body);
+  }
+
+  // Result: true when all of bytes went out before the reader left or the object goes.
+  bool SendAll(int connection, const std::string& bytes) {
+    for (std::size_t sent = 0; sent < bytes.size();) {
+      if (stop_) return false;
+      const ssize_t put = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (put <= 0) return false;
+      sent += static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  // Sends an answer without end (a header that never ends, or a body with no length) until the reader
+  // leaves or the object goes.
+  void SendForever(int connection, bool inTheHeader) {
+    const std::string line = "X-Filler: " + std::string(1000, 'a') + "\r\n";
+    std::string chunk;
+    while (chunk.size() < 64 * 1024) chunk += inTheHeader ? line : std::string(1024, '<');
+    if (!SendAll(connection, inTheHeader ? "HTTP/1.1 200 OK\r\n"
+                                         : "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n"
+                                           "<?xml version=\"1.0\"?><s:Envelope><s:Body>")) {
+      return;
+    }
+    while (SendAll(connection, chunk)) {
     }
   }
 
@@ -199,7 +261,10 @@ class FakeGateway {
     ++ready_;
     AnswerDatagrams(natpmp.fd, [this](const std::string& request) {
       ++natpmpRequests;
-      return device_.natpmp == kProperNatPmp ? ProperNatPmpReply(request) : device_.natpmp;
+      if (device_.natpmp == kProperNatPmp || device_.natpmp == kNatPmpGrantingPortZero) {
+        return ProperNatPmpReply(request, device_.natpmp == kNatPmpGrantingPortZero);
+      }
+      return device_.natpmp;
     });
   }
 
@@ -259,15 +324,19 @@ int ThreadCount() {
   return count;
 }
 
-// Result: true once the log holds text, within the deadline.
-bool AwaitLogged(const char* text, std::chrono::seconds limit) {
+// Result: true once the log holds one of texts, within the deadline.
+bool AwaitLogged(const std::vector<const char*>& texts, std::chrono::seconds limit) {
   const auto deadline = Clock::now() + limit;
-  while (std::strstr(platform::LogContents(), text) == nullptr) {
+  for (;;) {
+    for (const char* text : texts) {
+      if (std::strstr(platform::LogContents(), text) != nullptr) return true;
+    }
     if (Clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return true;
 }
+
+bool AwaitLogged(const char* text, std::chrono::seconds limit) { return AwaitLogged(std::vector<const char*>{text}, limit); }
 
 TEST_P(HostileRouterTest, EndsInALogLineWithoutAPublicAddress) {
   FakeGateway gateway(GetParam().device);
@@ -291,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NoDeviceAtAll", Device{}, "UPnP: no gateway answered discovery"},
         HostileCase{"MalformedDescription", Device{"<root><device><serviceList><service><serviceType>urn:", "", ""},
                     "UPnP: "},
-        HostileCase{"HugeDescription", Device{std::string(32 << 20, '<'), "", ""}, "UPnP: "},
+        HostileCase{"HugeDescription", Device{std::string(1 << 20, '<'), "", "", 0, 32}, "UPnP: "},
         HostileCase{"GarbageControlAnswers", Device{GatewayDescription(), std::string(5000, '\x01'), ""},
                     "UPnP: the gateway gave no public address"},
         HostileCase{"EveryPortHeldElsewhere", Device{GatewayDescription(), kSoapFault, "", 0},
@@ -304,11 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "NAT-PMP: a reply of 1400 bytes is dropped"},
         HostileCase{"NatPmpErrorCode", Device{"", "", NatPmpReply(128, 3, 12)}, "NAT-PMP: gateway 10.99.0.1 gave no"},
         HostileCase{"NatPmpAnswersAnotherRequest", Device{"", "", NatPmpReply(200, 0, 12)},
-                    "NAT-PMP: gateway 10.99.0.1 gave no"}),
+                    "NAT-PMP: gateway 10.99.0.1 gave no"},
+        HostileCase{"NatPmpGrantsExternalPortZero", Device{"", "", kNatPmpGrantingPortZero},
+                    "NAT-PMP: no forwarding: gateway 10.99.0.1 granted external port 0 for TCP port 50091"}),
     [](const ::testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
 
 // The game quits while the helper still waits for discovery: the quit waits no longer than its bound,
-// and the helper, left to finish alone, logs nothing more and wakes nobody.
+// and the dialogue, ended then, logs nothing more and wakes nobody.
 TEST(HostileRouterQuitTest, AQuitDuringDiscoveryWaitsAtMostItsBoundAndSilencesTheHelper) {
   if (std::getenv("TAVOLEN_PRIVATE_NETWORK") == nullptr) {
     GTEST_SKIP() << "runs only in router_test.sh's network namespace";
@@ -325,8 +396,7 @@ TEST(HostileRouterQuitTest, AQuitDuringDiscoveryWaitsAtMostItsBoundAndSilencesTh
   EXPECT_LE(took, std::chrono::milliseconds(platform::kPortMappingEndMilliseconds + 1000));
   EXPECT_NE(std::strstr(platform::LogContents(), "its lease will end what is left"), nullptr);
   const std::string logged = platform::LogContents();
-  // The helper goes on through discovery and NAT-PMP's wait, then its thread ends: nothing on the way
-  // may log or wake.
+  // The dialogue's thread ends with its process: nothing on the way may log or wake.
   const auto deadline = Clock::now() + std::chrono::seconds(15);
   while (ThreadCount() > threadsBefore && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -429,5 +499,87 @@ TEST(RouterLeaseTest, RenewsAndDeletesThroughTheProtocolThatForwarded) {
   }
 }
 
+// Devices that never end an answer: the description, its header, the answer to the mapping, to its
+// renewal and to its deletion.
+struct EndlessCase {
+  const char* name;
+  Endless endless;
+  std::vector<const char*> reached;  // one of these is logged once the answer has been cut short
+};
+
+void PrintTo(const EndlessCase& c, std::ostream* out) { *out << c.name; }
+
+using EndlessAnswerTest = InPrivateNetwork<EndlessCase>;
+
+// Result: the kilobytes of this process's resident memory at its peak since ResetPeakMemory.
+long PeakKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Result: true while this process has a child process, running or not yet reaped.
+bool HasChildProcess() {
+  siginfo_t info{};
+  return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+// The dialogue's memory stays within its cap and the game's does not grow; the quit waits at most its
+// bound, and a second later neither the dialogue's thread nor its process is left.
+TEST_P(EndlessAnswerTest, StaysWithinTheCapAndEndsWithTheQuit) {
+  Device device = GatewayWithPublicAddress("198.51.100.7", 0);
+  device.endless = GetParam().endless;
+  FakeGateway gateway(device);
+  const int threadsBefore = ThreadCount();  // the devices' threads, some of which may end meanwhile
+  ResetPeakMemory();
+  const long gameBefore = PeakKilobytes();  // what the game holds before the dialogue begins
+  platform::StartPortMappingRenewingEvery(kPort, std::chrono::seconds(1));
+  EXPECT_TRUE(AwaitLogged(GetParam().reached, std::chrono::seconds(20))) << platform::LogContents();
+  const auto start = Clock::now();
+  platform::FinishPortMapping();
+  const auto quit = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  const auto deadline = Clock::now() + std::chrono::seconds(1);
+  while ((ThreadCount() > threadsBefore || HasChildProcess()) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_LE(ThreadCount(), threadsBefore);
+  EXPECT_FALSE(HasChildProcess());
+  EXPECT_GE(gateway.endlessAnswers.load(), 1) << platform::LogContents();
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  const long gameGrowth = PeakKilobytes() - gameBefore;
+  std::printf("%s: the game's peak grew by %ld KB, the dialogue's process peaked at %ld KB; quit in %lld ms\n",
+              GetParam().name, gameGrowth, children.ru_maxrss, static_cast<long long>(quit.count()));
+  EXPECT_LE(quit, std::chrono::milliseconds(platform::kPortMappingEndMilliseconds + 500));
+  // The game holds nothing of the answers: a thread's stack and the devices' buffers at most.
+  EXPECT_LE(gameGrowth, 1024);
+  // The dialogue's process (this program started again) holds at most its program and the cap.
+  EXPECT_LE(children.ru_maxrss, gameBefore + platform::kDialogueDataBytes / 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, EndlessAnswerTest,
+    ::testing::Values(EndlessCase{"Description", Endless::Description, {"took longer than", "no forwarding"}},
+                      EndlessCase{"DescriptionHeader", Endless::DescriptionHeader,
+                                  {"took longer than", "no forwarding"}},
+                      EndlessCase{"Mapping", Endless::Mapping, {"took longer than", "no forwarding"}},
+                      EndlessCase{"Renewal", Endless::Renewal, {"took longer than", "renewed: "}},
+                      EndlessCase{"Deletion", Endless::Deletion, {"puts 198.51.100.7 in IP.dat"}}),
+    [](const ::testing::TestParamInfo<EndlessCase>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace tavolen::testing
+
+// The program is also the router dialogue's process, which the port-mapping helper starts as it starts
+// the game's executable.
+int main(int argc, char** argv) {
+  const int dialogue = tavolen::platform::RunPortMappingDialogueWhenAsked(argc, argv);
+  if (dialogue >= 0) return dialogue;
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
