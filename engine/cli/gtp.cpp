@@ -18,35 +18,6 @@ constexpr const char* kCommands[] = {"boardsize",     "clear_board", "genmove", 
                                      "list_commands", "name",        "play",    "protocol_version", "quit",
                                      "showboard",     "undo",        "version"};
 
-// Result: the line as the protocol reads it: control characters dropped but for tabs, which become
-// spaces, and everything from a '#' on removed.
-std::string Clean(std::string_view line) {
-  std::string clean;
-  for (const char c : line) {
-    if (c == '#') break;
-    if (c == '\t') {
-      clean.push_back(' ');
-    } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
-      clean.push_back(c);
-    }
-  }
-  return clean;
-}
-
-// Result: the words of a line separated by spaces.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start < line.size()) {
-    const std::size_t begin = line.find_first_not_of(' ', start);
-    if (begin == std::string::npos) break;
-    const std::size_t end = line.find(' ', begin);
-    words.push_back(line.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-    start = end == std::string::npos ? line.size() : end;
-  }
-  return words;
-}
-
 // Result: 1 when every character of text is a decimal digit (and there is at least one), else 0.
 int AllDigits(const std::string& text) {
   if (text.empty()) return 0;
@@ -78,7 +49,7 @@ GtpSession::GtpSession(Level level, std::uint64_t seed, int threads)
     : player_(level, seed, threads), discs_{kStartPosition.mover, kStartPosition.opponent} {}
 
 std::string GtpSession::HandleLine(std::string_view line, bool cut) {
-  std::vector<std::string> words = Words(Clean(line));
+  std::vector<std::string> words = Words(CleanLine(line, true));
   if (words.empty()) return "";
   std::string id;
   if (AllDigits(words[0])) {

@@ -16,31 +16,6 @@ constexpr int kMostContempt = 6400;
 // The longest word of a command echoed in a status line.
 constexpr std::size_t kShownWord = 24;
 
-// Result: the line with its carriage return and other control characters dropped, tabs as spaces.
-std::string Clean(std::string_view line) {
-  std::string clean;
-  for (const char c : line) {
-    if (c == '\t') {
-      clean.push_back(' ');
-    } else if (static_cast<unsigned char>(c) >= 32 && c != 127) {
-      clean.push_back(c);
-    }
-  }
-  return clean;
-}
-
-// Result: the words of a line separated by spaces.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t start = line.find_first_not_of(' ');
-  while (start != std::string::npos) {
-    const std::size_t end = line.find(' ', start);
-    words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    start = end == std::string::npos ? end : line.find_first_not_of(' ', end);
-  }
-  return words;
-}
-
 // Result: a word as a status line may quote it: printable ASCII, cut after kShownWord characters.
 std::string Shown(const std::string& word) {
   std::string shown = word.substr(0, kShownWord);
@@ -97,7 +72,7 @@ void Status(std::ostream& out, const std::string& text) {
 }  // namespace
 
 int OpensNboard(std::string_view line) {
-  const std::vector<std::string> words = Words(Clean(line));
+  const std::vector<std::string> words = Words(CleanLine(line, false));
   return !words.empty() && words[0] == "nboard" ? 1 : 0;
 }
 
@@ -108,7 +83,7 @@ void NboardSession::HandleLine(std::string_view line, bool cut, std::ostream& ou
     Status(out, "line too long (over " + std::to_string(kNboardLineCap) + " bytes), not read");
     return;
   }
-  const std::string clean = Clean(line);
+  const std::string clean = CleanLine(line, false);
   const std::vector<std::string> words = Words(clean);
   if (!words.empty()) Dispatch(words, clean, out);
 }
