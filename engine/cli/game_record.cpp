@@ -93,6 +93,7 @@ RecordReading ReadGameRecord(std::istream& in) {
   bool cut = false;
   int number = 0;
   int moveLine = 0;
+  int comments = 0;
   RecordReading reading;
   while (ReadLine(in, kRecordLineCap, &line, &cut)) {
     ++number;
@@ -101,6 +102,7 @@ RecordReading ReadGameRecord(std::istream& in) {
     std::string_view text = Trimmed(line);
     // A file saved by some Windows editors starts with the UTF-8 byte order mark.
     if (number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text = Trimmed(text.substr(3));
+    if (!text.empty() && text[0] == '#') ++comments;
     if (text.empty() || text[0] == '#') continue;
     if (moveLine != 0)
       return RecordReading{
@@ -109,7 +111,9 @@ RecordReading ReadGameRecord(std::istream& in) {
     reading = ReadMoveLine(text);
     if (!reading.error.empty()) return RecordReading{{}, at + reading.error};
   }
-  if (moveLine == 0) return RecordReading{{}, "no move line (only comments or nothing)"};
+  // The game saves a game not yet begun as its comments above an empty move line.
+  if (moveLine == 0 && comments > 0) return ReadMoveLine("");
+  if (moveLine == 0) return RecordReading{{}, "no move line (the file holds nothing)"};
   return reading;
 }
 

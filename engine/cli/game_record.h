@@ -41,8 +41,9 @@ struct RecordReading {
 // with its move number).
 RecordReading ReadMoveLine(std::string_view line);
 
-// Result: the record read from in, or the first fault: a line too long, no move line, a second move
-// line, or a fault of the move line (see ReadMoveLine), named with its line number.
+// Result: the record read from in, or the first fault: a line too long, nothing in the file, a second
+// move line, or a fault of the move line (see ReadMoveLine), named with its line number. A record of
+// comments alone (the game saves one before the first move) holds no moves.
 RecordReading ReadGameRecord(std::istream& in);
 
 // Result: "Black" or "White" for colour 1 or 2.

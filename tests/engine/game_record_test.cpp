@@ -60,9 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"IllegalMove", "f5d6c3d3c4f4f6a1\n", "line 1: move 8: a1 is not a legal move for White"},
         BadRecord{"TakenCell", "# comment\nf5f5\n", "line 2: move 2: f5 is not a legal move for White"},
         BadRecord{"AfterTheEnd", kWipeOut + "a1\n", "line 1: move 10: a1 comes after the end of the game"},
-        BadRecord{"EmptyFile", "", "no move line (only comments or nothing)"},
-        BadRecord{"NoMoveLine", "# 2027-01-03 10:00:00\n# HUMAN VS COM\n\n  \r\n",
-                  "no move line (only comments or nothing)"},
+        BadRecord{"EmptyFile", "", "no move line (the file holds nothing)"},
+        BadRecord{"BlankLinesOnly", "\n  \r\n", "no move line (the file holds nothing)"},
         BadRecord{"SecondMoveLine", "f5d6\n# comment\nc3\n",
                   "line 3: a second move line (the moves are on line 1)"},
         BadRecord{"OverlongComment", "# " + std::string(2000, 'x') + "\nf5\n",
@@ -84,6 +83,20 @@ TEST(GameRecordTest, MovesAreReplayedWithTheSideThatPlayedEach) {
   EXPECT_EQ(record.move[0].before, kStartPosition);
   EXPECT_FALSE(record.over);
   EXPECT_EQ(record.endColour, 1);
+}
+
+// The game saves a record before the first move as comments above an empty move line.
+TEST(GameRecordTest, ARecordOfCommentsAloneIsAGameNotYetBegun) {
+  const RecordReading reading = Read("# 2027-01-03 10:00:00\n# HUMAN VS COM\n\n  \r\n");
+  ASSERT_EQ(reading.error, "");
+  EXPECT_EQ(reading.record.count, 0);
+  EXPECT_EQ(reading.record.end, kStartPosition);
+  EXPECT_FALSE(reading.record.over);
+  std::istringstream in("# HUMAN VS HUMAN\n\n");
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(AnalyseGame(in, out, errors, std::chrono::milliseconds(1), 1), 0);
+  EXPECT_EQ(errors.str(), "");
 }
 
 TEST(GameRecordTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
