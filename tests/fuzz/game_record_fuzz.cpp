@@ -1,7 +1,8 @@
 // Fuzzes the reader of the game records tavolen-engine --analyse reads: the input is a file's bytes. A
 // record accepted must replay from the start: each move legal for the side named in the position named,
 // the next position the one it leads to (with a pass where the rules make one), and the end position
-// the last move's. A record refused must name its fault.
+// the last move's (the start position for a record of comments alone). A record refused must name
+// its fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const cli::GameRecord& record = reading.record;
-  if (record.count < 1 || record.count > 60) std::abort();
+  if (record.count < 0 || record.count > 60) std::abort();
   Position position = kStartPosition;
   int colour = 1;
   for (int i = 0; i < record.count; ++i) {
