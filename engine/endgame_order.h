@@ -18,6 +18,10 @@ inline constexpr int kSplitEmpties = 12;
 // Positions with at least this many empty cells order their moves by a shallow search as well.
 inline constexpr int kEvaluatedEmpties = 14;
 
+// Result: the depth of the shallow search that orders the moves of a position with empties empty cells
+// (at least kEvaluatedEmpties): deeper far from the end, where a better order saves the most.
+int OrderingDepth(int empties);
+
 // Result: the empty cells that lie in a quadrant holding an odd number of empty cells.
 Bits OddQuadrants(Bits empty);
 
