@@ -51,6 +51,8 @@ int FastestFirstKey(ScoredMove* move, Bits odd) {
   if (cellBit & kCorners) key += 8;
   if (cellBit & odd) key += 4;
   if (OpensCorner(cellBit, child.Empty())) key -= 16;
+  // The empty cells next to the mover's discs are the opponent's moves to come.
+  key -= 4 * Count(Neighbours(child.opponent, child.Empty()));
   return key;
 }
 

@@ -26,8 +26,8 @@ int OrderingDepth(int empties);
 Bits OddQuadrants(Bits empty);
 
 // Result: the ordering key of an endgame move, fewest replies first (a corner reply counting twice, an X
-// cell beside an empty corner costing one more), then corners, then cells in odd quadrants; the replies
-// are kept in the move.
+// cell beside an empty corner costing one more, each empty cell next to the mover's discs a quarter
+// of one), then corners, then cells in odd quadrants; the replies are kept in the move.
 int FastestFirstKey(ScoredMove* move, Bits odd);
 
 }  // namespace tavolen::engine::endgame
