@@ -8,11 +8,11 @@ namespace tavolen::engine::endgame {
 // Positions with at most this many empty cells are solved by the parity order alone, without move lists.
 inline constexpr int kFewEmpties = 4;
 // Positions with at least this many empty cells order their moves fastest first; below it, by parity.
-inline constexpr int kSortedEmpties = 7;
+inline constexpr int kSortedEmpties = 6;
 // Positions with at least this many empty cells keep their bounds in the table.
-inline constexpr int kHashedEmpties = 7;
+inline constexpr int kHashedEmpties = 6;
 // Positions with at least this many empty cells look up their children in the table before searching.
-inline constexpr int kChildCutEmpties = 9;
+inline constexpr int kChildCutEmpties = 7;
 // Positions with at least this many empty cells share their later moves with waiting threads.
 inline constexpr int kSplitEmpties = 12;
 // Positions with at least this many empty cells order their moves by a shallow search as well.
