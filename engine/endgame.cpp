@@ -179,6 +179,9 @@ bool EndgameSolver::CutByStability(const Position& position, int* alpha, int* be
   // The opponent's stable discs cap the mover's score: cut off when even that cap is no better than alpha.
   // Only a window whose beta lies above the cap of all the opponent's discs stable can gain from it.
   if (64 - 2 * Count(position.opponent) >= *beta) return false;
+  // Far from the end few discs are stable yet: below a beta of 2 * empties - 20 the search measured no
+  // cutoff worth finding the stable discs for.
+  if (*beta < 2 * position.EmptyCount() - 20) return false;
   const int cap =
       64 - 2 * Count(StableDiscs(position.opponent, FindFullLines(position.mover | position.opponent)));
   if (cap <= *alpha) {

@@ -9,9 +9,13 @@ namespace endgame {
 
 namespace {
 
-// A shallow search's score (hundredths of a disc) weighs this much against the fastest-first key.
+// A shallow search's score (hundredths of a disc) weighs this much against the fastest-first key: a
+// reply more for the opponent weighs as much as 2.4 discs of the search's score.
 constexpr int kSearchWeight = 1;
-constexpr int kFastestFirstWeight = 60;
+constexpr int kFastestFirstWeight = 15;
+// The shallow search looks one move ahead at kEvaluatedEmpties empty cells, one more for every two
+// empty cells beyond, up to this many.
+constexpr int kDeepestOrdering = 4;
 
 // The X cells, diagonally inside the corners.
 constexpr Bits kXCells = 0x0042000000004200ULL;
@@ -23,6 +27,11 @@ bool OpensCorner(Bits cellBit, Bits empty) {
 }
 
 }  // namespace
+
+int OrderingDepth(int empties) {
+  const int depth = 1 + (empties - kEvaluatedEmpties) / 2;
+  return depth < kDeepestOrdering ? depth : kDeepestOrdering;
+}
 
 Bits OddQuadrants(Bits empty) {
   // Folds each 4 x 4 quadrant onto its top left cell: cells a1, e1, a5 and e5 end up holding the parity of
@@ -42,6 +51,8 @@ int FastestFirstKey(ScoredMove* move, Bits odd) {
   if (cellBit & kCorners) key += 8;
   if (cellBit & odd) key += 4;
   if (OpensCorner(cellBit, child.Empty())) key -= 16;
+  // The empty cells next to the mover's discs are the opponent's moves to come.
+  key -= 4 * Count(Neighbours(child.opponent, child.Empty()));
   return key;
 }
 
@@ -53,7 +64,7 @@ void EndgameSolver::OrderMoves(MoveList* list, int empties, int hashMove) {
   const Bits empty = list->move[0].child.Empty() | Bits{1} << list->move[0].cell;
   const Bits odd = OddQuadrants(empty);
   for (int i = 0; i < list->count; ++i) list->move[i].key = FastestFirstKey(&list->move[i], odd);
-  if (empties >= kEvaluatedEmpties) OrderBySearch(list, empties >= 18 ? 2 : 1);
+  if (empties >= kEvaluatedEmpties) OrderBySearch(list, OrderingDepth(empties));
   SortMoves(list);
   if (hashMove >= 0) PutFirst(list, hashMove);
 }

@@ -4,53 +4,51 @@ namespace tavolen::engine {
 
 namespace {
 
-// Result: the cells of the line through (column, row) that goes in steps of (dc, dr), both ways.
-constexpr Bits LineThrough(int column, int row, int dc, int dr) {
-  Bits line = 0;
-  for (int sign = -1; sign <= 1; sign += 2) {
-    for (int c = column, r = row; c >= 0 && c < 8 && r >= 0 && r < 8; c += sign * dc, r += sign * dr) {
-      line |= BitAt(c, r);
-    }
-  }
-  return line;
+// Result: the cells of columns first to last.
+constexpr Bits ColumnsBetween(int first, int last) {
+  Bits columns = 0;
+  for (int column = first; column <= last; ++column) columns |= kColumnA << column;
+  return columns;
 }
 
-// The 15 diagonals of each direction, each given by the cells on it.
-struct Diagonals {
-  Bits downRight[15];
-  Bits downLeft[15];
-};
-
-constexpr Diagonals MakeDiagonals() {
-  Diagonals d{};
-  for (int i = 0; i < 15; ++i) {
-    // Down-right diagonal i holds column - row = i - 7; down-left diagonal i holds column + row = i.
-    d.downRight[i] = i <= 7 ? LineThrough(0, 7 - i, 1, 1) : LineThrough(i - 7, 0, 1, 1);
-    d.downLeft[i] = i <= 7 ? LineThrough(i, 0, -1, 1) : LineThrough(7, i - 7, -1, 1);
+// Result: set spread along diagonals up to seven steps both ways, a step being kStep bits (9: one row
+// and one column up, 7: one row up and one column down): three doublings, each masked where a shift
+// would leave the board across its side.
+template <int kStep>
+constexpr Bits SpreadAlongDiagonals(Bits set) {
+  constexpr int kColumnStep = kStep == 9 ? 1 : -1;
+  Bits spread = set;
+  for (int steps = 1; steps <= 4; steps *= 2) {
+    const int columns = kColumnStep * steps;
+    const Bits up = columns > 0 ? ColumnsBetween(columns, 7) : ColumnsBetween(0, 7 + columns);
+    const Bits down = columns > 0 ? ColumnsBetween(0, 7 - columns) : ColumnsBetween(-columns, 7);
+    spread |= ((spread << (kStep * steps)) & up) | ((spread >> (kStep * steps)) & down);
   }
-  return d;
+  return spread;
 }
 
-constexpr Diagonals kDiagonals = MakeDiagonals();
+// Result: the cells of the completely filled rows: each row's bits folded onto its first, spread back.
+constexpr Bits FullRows(Bits filled) {
+  Bits folded = filled & filled >> 4;
+  folded &= folded >> 2;
+  folded &= folded >> 1;
+  return (folded & kColumnA) * 0xff;
+}
+
+// Result: the cells of the completely filled columns: the rows folded onto the first, spread back.
+constexpr Bits FullColumns(Bits filled) {
+  Bits folded = filled & filled >> 32;
+  folded &= folded >> 16;
+  folded &= folded >> 8;
+  return (folded & kRow1) * kColumnA;
+}
 
 }  // namespace
 
 FullLines FindFullLines(Bits filled) {
-  FullLines full{};
-  for (int row = 0; row < 8; ++row) {
-    const Bits line = kRow1 << (8 * row);
-    if ((filled & line) == line) full.line[0] |= line;
-  }
-  for (int column = 0; column < 8; ++column) {
-    const Bits line = kColumnA << column;
-    if ((filled & line) == line) full.line[1] |= line;
-  }
-  for (int i = 0; i < 15; ++i) {
-    if ((filled & kDiagonals.downRight[i]) == kDiagonals.downRight[i])
-      full.line[2] |= kDiagonals.downRight[i];
-    if ((filled & kDiagonals.downLeft[i]) == kDiagonals.downLeft[i]) full.line[3] |= kDiagonals.downLeft[i];
-  }
-  return full;
+  // A diagonal is full when no empty cell spreads onto it.
+  return FullLines{{FullRows(filled), FullColumns(filled), ~SpreadAlongDiagonals<9>(~filled),
+                    ~SpreadAlongDiagonals<7>(~filled)}};
 }
 
 Bits StableDiscs(Bits own, const FullLines& full) {

@@ -146,6 +146,44 @@ TEST(SolverTest, WindowsAroundTheScoreGiveBoundsThatHold) {
 }
 
 // No disc found stable is turned over by the opponent's next move, on every position of many random games.
+// Result: the cells of the lines of kind `kind` (as FullLines: rows, columns, down-right and down-left
+// diagonals) through which every cell is filled, walked cell by cell.
+Bits PlainFullLines(Bits filled, int kind) {
+  static constexpr int kColumnSteps[4] = {1, 0, 1, -1};
+  static constexpr int kRowSteps[4] = {0, 1, 1, 1};
+  Bits full = 0;
+  for (int cell = 0; cell < 64; ++cell) {
+    bool whole = true;
+    for (int sign = -1; sign <= 1; sign += 2) {
+      int column = cell % 8, row = cell / 8;
+      for (; column >= 0 && column < 8 && row >= 0 && row < 8;
+           column += sign * kColumnSteps[kind], row += sign * kRowSteps[kind]) {
+        whole = whole && (filled >> (row * 8 + column) & 1) != 0;
+      }
+    }
+    if (whole) full |= Bits{1} << cell;
+  }
+  return full;
+}
+
+TEST(StabilityTest, FullLinesAreTheLinesWithNoEmptyCell) {
+  // The discs of games near their end, and the same with a few cells emptied or filled at random.
+  std::vector<Bits> filledSets{~Bits{0}, 0};
+  std::uint64_t random = 0x9E3779B97F4A7C15ULL;
+  for (const Position& position : testing::PositionsOfRandomGames(40, 5)) {
+    random = random * 6364136223846793005ULL + 1442695040888963407ULL;
+    const Bits filled = position.mover | position.opponent;
+    filledSets.push_back(filled);
+    filledSets.push_back(filled ^ (Bits{1} << (random >> 58)));
+  }
+  for (const Bits filled : filledSets) {
+    const FullLines full = FindFullLines(filled);
+    for (int kind = 0; kind < 4; ++kind) {
+      EXPECT_EQ(full.line[kind], PlainFullLines(filled, kind)) << std::hex << filled << " kind " << kind;
+    }
+  }
+}
+
 TEST(StabilityTest, StableDiscsAreNeverTurned) {
   const std::vector<Position> positions = testing::PositionsOfRandomGames(300, 11);
   int stableSeen = 0;
