@@ -13,15 +13,16 @@
 
 namespace tavolen::engine::weights {
 
-inline constexpr std::uint32_t kFormatVersion = 1;
-inline constexpr std::uint32_t kStageCount = 12;
+inline constexpr std::uint32_t kFormatVersion = 2;
+inline constexpr std::uint32_t kStageCount = 31;
 inline constexpr std::uint32_t kEntriesPerStage = 167475;
 inline constexpr std::size_t kHeaderBytes = 16;
 inline constexpr std::size_t kFileBytes = kHeaderBytes + 2 * std::size_t{kStageCount} * kEntriesPerStage;
 inline constexpr unsigned char kMagic[4] = {'T', 'V', 'E', 'W'};
 
-// Discs on the board decide the stage: kDiscsPerStage of them a stage, the last stage to the end.
-inline constexpr int kDiscsPerStage = 5;
+// Discs on the board decide the stage: kDiscsPerStage of them a stage (4-5 discs, 6-7, ..., 62-63), the
+// last stage the full board.
+inline constexpr int kDiscsPerStage = 2;
 
 // Result: the stage of a position with this many discs (4 to 64).
 constexpr int StageOf(int discs) {

@@ -1,8 +1,11 @@
 #include "training/trainer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <thread>
 
 #include "engine/learned_evaluation.h"
 #include "engine/midgame.h"
@@ -64,7 +67,19 @@ double ScoreOf(const Features& features, const std::vector<float>& weights) {
   return score;
 }
 
+// Errors are summed in units of 1/kFixedScale disc, as integers, whatever order the threads add them in.
+constexpr double kFixedScale = 65536.0;
+
 }  // namespace
+
+void InParallel(int threads, std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
+  const std::size_t parts = threads < 1 ? 1 : static_cast<std::size_t>(threads);
+  std::vector<std::thread> workers;
+  for (std::size_t part = 1; part < parts; ++part)
+    workers.emplace_back(work, count * part / parts, count * (part + 1) / parts);
+  work(0, count / parts);
+  for (std::thread& worker : workers) worker.join();
+}
 
 Features FeaturesOf(const engine::Position& position) {
   Features features{};
@@ -89,29 +104,47 @@ Features FeaturesOf(const engine::Position& position) {
 
 std::vector<double> FitStage(const std::vector<LabelledPosition>& positions, const FitSettings& settings,
                              std::vector<float>* weights) {
-  std::vector<Features> features;
-  features.reserve(positions.size());
+  std::vector<Features> features(positions.size());
+  InParallel(settings.threads, positions.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) features[i] = FeaturesOf(positions[i].position);
+  });
   std::vector<double> counts(weights->size(), 0.0);
-  for (const LabelledPosition& labelled : positions) {
-    features.push_back(FeaturesOf(labelled.position));
-    for (const int entry : features.back()) counts[static_cast<std::size_t>(entry)] += 1;
+  for (const Features& entries : features) {
+    for (const int entry : entries) counts[static_cast<std::size_t>(entry)] += 1;
   }
+  const int threads = settings.threads < 1 ? 1 : settings.threads;
+  std::vector<std::vector<std::int64_t>> gradients(static_cast<std::size_t>(threads),
+                                                   std::vector<std::int64_t>(weights->size()));
+  std::vector<std::int64_t> squares(static_cast<std::size_t>(threads));
   std::vector<double> errors;
-  std::vector<double> gradient(weights->size());
   for (int epoch = 0; epoch < settings.epochs; ++epoch) {
-    std::fill(gradient.begin(), gradient.end(), 0.0);
-    double squares = 0;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-      const double error = positions[i].score - ScoreOf(features[i], *weights);
-      squares += error * error;
-      for (const int entry : features[i]) gradient[static_cast<std::size_t>(entry)] += error;
-    }
+    std::atomic<int> nextPart{0};
+    InParallel(threads, positions.size(), [&](std::size_t begin, std::size_t end) {
+      const auto part = static_cast<std::size_t>(nextPart++);
+      std::vector<std::int64_t>& gradient = gradients[part];
+      std::fill(gradient.begin(), gradient.end(), 0);
+      std::int64_t sum = 0;
+      for (std::size_t i = begin; i < end; ++i) {
+        const double error = positions[i].score - ScoreOf(features[i], *weights);
+        const auto fixed = static_cast<std::int64_t>(std::llround(error * kFixedScale));
+        sum += static_cast<std::int64_t>(std::llround(error * error * 256.0));
+        for (const int entry : features[i]) gradient[static_cast<std::size_t>(entry)] += fixed;
+      }
+      squares[part] = sum;
+    });
+    std::int64_t squareSum = 0;
+    for (const std::int64_t part : squares) squareSum += part;
     for (std::size_t entry = 0; entry < weights->size(); ++entry) {
       if (counts[entry] == 0) continue;
-      const double pull = gradient[entry] - settings.regularisation * (*weights)[entry];
+      std::int64_t total = 0;
+      for (const std::vector<std::int64_t>& gradient : gradients) total += gradient[entry];
+      const double pull =
+          static_cast<double>(total) / kFixedScale - settings.regularisation * (*weights)[entry];
       (*weights)[entry] += static_cast<float>(settings.rate * pull / (counts[entry] + settings.damping));
     }
-    errors.push_back(positions.empty() ? 0.0 : squares / static_cast<double>(positions.size()));
+    errors.push_back(positions.empty()
+                         ? 0.0
+                         : static_cast<double>(squareSum) / 256.0 / static_cast<double>(positions.size()));
   }
   return errors;
 }
@@ -146,26 +179,34 @@ std::vector<unsigned char> StageBytes(const std::vector<std::vector<float>>& sta
   return bytes;
 }
 
-void LabelBySearch(const std::vector<std::vector<float>>& stages, int depth,
-                   std::vector<LabelledPosition>* positions) {
+void LabelBySearch(const std::vector<std::vector<float>>& stages, int depth, int threads,
+                   LabelledPosition* begin, LabelledPosition* end) {
   static std::vector<unsigned char> bytes;
   bytes = StageBytes(stages);
   const engine::Evaluator evaluate = [](const engine::Position& position) {
     return engine::EvaluateWith(position, bytes.data());
   };
-  engine::HashTable table(16);
-  const std::atomic<bool> never{false};
-  for (LabelledPosition& labelled : *positions) {
-    engine::SearchControl control(never, engine::Clock::time_point::max(), UINT64_MAX);
-    engine::MidgameSearch search(table, control, evaluate);
-    table.NextSearch();
-    const int score = search.Search(labelled.position, depth, -engine::kInfinity, engine::kInfinity);
-    const int beyond = score >= engine::kWinMargin    ? engine::kWinMargin
-                       : score <= -engine::kWinMargin ? -engine::kWinMargin
-                                                      : 0;
-    const int discs = (score - beyond) / 100;
-    labelled.score = discs > 64 ? 64 : discs < -64 ? -64 : discs;
-  }
+  const std::size_t count = static_cast<std::size_t>(end - begin);
+  const std::size_t chunks = (count + kLabelChunk - 1) / kLabelChunk;
+  std::atomic<std::size_t> nextChunk{0};
+  InParallel(threads, static_cast<std::size_t>(threads), [&](std::size_t, std::size_t) {
+    const std::atomic<bool> never{false};
+    for (std::size_t chunk = nextChunk++; chunk < chunks; chunk = nextChunk++) {
+      engine::HashTable table(4);
+      LabelledPosition* const last = begin + std::min(count, (chunk + 1) * kLabelChunk);
+      for (LabelledPosition* labelled = begin + chunk * kLabelChunk; labelled < last; ++labelled) {
+        engine::SearchControl control(never, engine::Clock::time_point::max(), UINT64_MAX);
+        engine::MidgameSearch search(table, control, evaluate);
+        table.NextSearch();
+        const int score = search.Search(labelled->position, depth, -engine::kInfinity, engine::kInfinity);
+        const int beyond = score >= engine::kWinMargin    ? engine::kWinMargin
+                           : score <= -engine::kWinMargin ? -engine::kWinMargin
+                                                          : 0;
+        const int discs = (score - beyond) / 100;
+        labelled->score = discs > 64 ? 64 : discs < -64 ? -64 : discs;
+      }
+    }
+  });
 }
 
 int WriteWeightsFile(const std::string& path, const std::vector<std::vector<float>>& stages) {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,16 @@ struct FitSettings {
   double rate = 0.02;         // step, as a share of an entry's mean error
   double damping = 5;         // added to an entry's count of positions, so that rare entries move less
   double regularisation = 2;  // pull of each weight toward zero, as a count of positions scoring it 0
+  int threads = 1;            // threads that share each epoch's positions
 };
 
+// Runs work(begin, end) over the parts of [0, count) on threads threads (the calling one among them)
+// and returns when all are done.
+void InParallel(int threads, std::size_t count, const std::function<void(std::size_t, std::size_t)>& work);
+
 // Moves *weights (in discs, one per entry of a stage, canonical entries only) toward the scores of the
-// positions by gradient descent. Result: the mean squared error (discs squared) after each epoch.
+// positions by gradient descent; the sums of each epoch are exact (fixed point), so that the weights are
+// the same on any number of threads. Result: the mean squared error (discs squared) after each epoch.
 std::vector<double> FitStage(const std::vector<LabelledPosition>& positions, const FitSettings& settings,
                              std::vector<float>* weights);
 
@@ -45,10 +53,12 @@ void SpreadToSymmetric(std::vector<float>* weights);
 std::vector<unsigned char> StageBytes(const std::vector<std::vector<float>>& stages);
 
 // Labels each position with the score in discs of a midgame search of depth whose evaluation has the
-// stages' weights (the positions' own stage and every later one fitted already, as training goes from the
-// end of the game backwards).
-void LabelBySearch(const std::vector<std::vector<float>>& stages, int depth,
-                   std::vector<LabelledPosition>* positions);
+// stages' weights (the stages of the search's leaves fitted already, as training goes from the end of the
+// game backwards), on threads threads. Each run of kLabelChunk positions has a fresh table, so that the
+// labels are the same on any number of threads.
+inline constexpr std::size_t kLabelChunk = 1024;
+void LabelBySearch(const std::vector<std::vector<float>>& stages, int depth, int threads,
+                   LabelledPosition* begin, LabelledPosition* end);
 
 // Writes the stages' weights (in discs, each stage a full table) as a weights file. Result: 1 when
 // written, else 0.

@@ -18,6 +18,10 @@ struct LabelledPosition {
 
 inline constexpr int kRecordBytes = 17;
 
+// Self-play solves its games exactly from this many empty cells on: the scores of positions with this
+// many or fewer are exact.
+inline constexpr int kSolvedEmpties = 16;
+
 // Appends the positions to the file at path. Result: 1 when written, else 0.
 int WritePositions(const std::string& path, const std::vector<LabelledPosition>& positions);
 

@@ -125,7 +125,7 @@ int PlainEvaluation(const Position& position) {
       counts[3] += PlainFrontier(position, Cell{c, r}, 2);
     }
   }
-  const int stage = std::min((discs - 4) / 5, 11);
+  const int stage = (discs - 4) / 2;  // two discs a stage; the full board is the last
   int score = 0;
   for (const PlainInstance& instance : PlainInstances()) {
     int index = 0;

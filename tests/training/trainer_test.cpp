@@ -1,5 +1,6 @@
 // The trainer on a tiny data set: its error falls as it fits, the weights it writes keep every mirror
-// image of a position alike, and its file passes the engine's check.
+// image of a position alike, its fits and search labels are the same on any number of threads, and its
+// file passes the engine's check.
 #include "training/trainer.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,38 @@ TEST(Trainer, SpreadWeightsScoreMirrorImagesAlike) {
       EXPECT_NEAR(FullTableScore(Turned(data[i].position, symmetry), stage), score, 1e-3) << symmetry;
     }
   }
+}
+
+TEST(Trainer, FitsAlikeOnAnyNumberOfThreads) {
+  const std::vector<LabelledPosition> data = TinyDataSet();
+  FitSettings settings;
+  settings.epochs = 5;
+  std::vector<float> alone(weights::kEntriesPerStage, 0.0f);
+  FitStage(data, settings, &alone);
+  settings.threads = 3;
+  std::vector<float> shared(weights::kEntriesPerStage, 0.0f);
+  FitStage(data, settings, &shared);
+  EXPECT_EQ(alone, shared);
+}
+
+TEST(Trainer, LabelsAlikeOnAnyNumberOfThreads) {
+  std::vector<LabelledPosition> alone;
+  for (const Position& position : engine::testing::RandomPositions(kLabelChunk + 300, 36, 5))
+    alone.push_back(LabelledPosition{position, 99});
+  std::vector<LabelledPosition> shared = alone;
+  std::vector<float> stage(weights::kEntriesPerStage, 0.0f);
+  FitSettings settings;
+  settings.epochs = 5;
+  FitStage(TinyDataSet(), settings, &stage);
+  const std::vector<std::vector<float>> stages(weights::kStageCount, stage);
+  LabelBySearch(stages, 3, 1, alone.data(), alone.data() + alone.size());
+  LabelBySearch(stages, 3, 3, shared.data(), shared.data() + shared.size());
+  int labelled = 0;
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    ASSERT_EQ(alone[i].score, shared[i].score) << i;
+    labelled += alone[i].score != 99;
+  }
+  EXPECT_EQ(labelled, static_cast<int>(alone.size()));
 }
 
 TEST(Trainer, WritesAFileTheEngineAccepts) {
