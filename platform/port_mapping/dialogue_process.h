@@ -19,6 +19,20 @@ inline constexpr long kDialogueAddressSpaceBytes = 16L << 20;
 inline constexpr long kDialogueCommitBytes = 32L << 20;
 inline constexpr int kDialogueProcessorSeconds = 10;
 
+// Whether the memory limits apply: not in a build under AddressSanitizer, whose shadow memory and own
+// mappings cannot live within an address-space or data limit (its allocator would abort the process).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kDialogueMemoryLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kDialogueMemoryLimited = false;
+#else
+inline constexpr bool kDialogueMemoryLimited = true;
+#endif
+#else
+inline constexpr bool kDialogueMemoryLimited = true;
+#endif
+
 class DialogueProcess {
  public:
   DialogueProcess();

@@ -174,8 +174,10 @@ void EnterDialogueLimits(pid_t game) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The game may have gone before the line above: its process is no longer the parent then.
   if (getppid() != game) _exit(1);
-  Limit(RLIMIT_DATA, static_cast<rlim_t>(StatusKilobytes("VmData:") * 1024 + kDialogueDataBytes));
-  Limit(RLIMIT_AS, static_cast<rlim_t>(StatusKilobytes("VmSize:") * 1024 + kDialogueAddressSpaceBytes));
+  if (kDialogueMemoryLimited) {
+    Limit(RLIMIT_DATA, static_cast<rlim_t>(StatusKilobytes("VmData:") * 1024 + kDialogueDataBytes));
+    Limit(RLIMIT_AS, static_cast<rlim_t>(StatusKilobytes("VmSize:") * 1024 + kDialogueAddressSpaceBytes));
+  }
   Limit(RLIMIT_CPU, kDialogueProcessorSeconds);
   Limit(RLIMIT_CORE, 0);
 }

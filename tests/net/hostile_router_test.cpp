@@ -532,6 +532,7 @@ bool HasChildProcess() {
 // The dialogue's memory stays within its cap and the game's does not grow; the quit waits at most its
 // bound, and a second later neither the dialogue's thread nor its process is left.
 TEST_P(EndlessAnswerTest, StaysWithinTheCapAndEndsWithTheQuit) {
+  if (!platform::kDialogueMemoryLimited) GTEST_SKIP() << "no memory cap under AddressSanitizer";
   Device device = GatewayWithPublicAddress("198.51.100.7", 0);
   device.endless = GetParam().endless;
   FakeGateway gateway(device);
