@@ -14,20 +14,7 @@ use_client() { export DISPLAY=$CLIENT_DISPLAY; WINDOW=$CLIENT_WINDOW; }
 stop_flood() { [[ -n "${FLOOD_PID:-}" ]] && end_process "$FLOOD_PID"; }
 CLEANUP_HOOKS+=(stop_flood)
 
-start_display
-SERVER_DISPLAY=$DISPLAY
-start_display
-CLIENT_DISPLAY=$DISPLAY
-
-export DISPLAY=$SERVER_DISPLAY
-server_dir=$(make_game_dir server pictures)
-start_game "$server_dir"
-SERVER_PID=$GAME_PID
-SERVER_WINDOW=$WINDOW
-ensure_focus
-press Return          # the title
-press Up Return       # Net Battle
-press Down Return     # Server: listens and waits for the client
+start_waiting_server
 await test -n "$(listening_inodes)" || fail "the server does not listen on port $GAME_PORT"
 
 # 2,000 silent connections a second from 127.0.0.2, for at most 60 s; the server is full of them before

@@ -224,6 +224,25 @@ board_is() { [[ $(board_cells "$2") == "$1" ]]; }
 # Result: success when the board of the screenshot (the last argument) has a disc on (column, row).
 cell_taken() { [[ $(board_cells "$3" | cut -c $(($2 * 8 + $1 + 1))) != . ]]; }
 
+# Starts two displays, SERVER_DISPLAY and CLIENT_DISPLAY, and on the first the game in a folder of its own
+# (server_dir), through the menus to Server, where it listens and waits for its client; sets SERVER_PID
+# and SERVER_WINDOW and leaves DISPLAY on the server's.
+start_waiting_server() {
+  start_display
+  SERVER_DISPLAY=$DISPLAY
+  start_display
+  CLIENT_DISPLAY=$DISPLAY
+  export DISPLAY=$SERVER_DISPLAY
+  server_dir=$(make_game_dir server pictures)
+  start_game "$server_dir"
+  SERVER_PID=$GAME_PID
+  SERVER_WINDOW=$WINDOW
+  ensure_focus
+  press Return       # the title
+  press Up Return    # the cursor wraps from HUMAN VS COM to Net Battle
+  press Down Return  # Server: listens and waits for the client
+}
+
 # Result: success when both copies of a network match show a disc on (column, row). The test defines
 # use_client and use_server, as for same_boards.
 both_show_disc() {

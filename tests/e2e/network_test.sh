@@ -41,20 +41,7 @@ if [[ "$ADDRESS" == *:* ]] && ! grep -q '^0\{31\}1 ' /proc/net/if_inet6 2>/dev/n
   exit 77
 fi
 
-start_display
-SERVER_DISPLAY=$DISPLAY
-start_display
-CLIENT_DISPLAY=$DISPLAY
-
-export DISPLAY=$SERVER_DISPLAY
-server_dir=$(make_game_dir server pictures)
-start_game "$server_dir"
-SERVER_PID=$GAME_PID
-SERVER_WINDOW=$WINDOW
-ensure_focus
-press Return          # the title
-press Up Return       # the cursor wraps from HUMAN VS COM to Net Battle
-press Down Return     # Server: listens and waits for the client
+start_waiting_server
 for _ in $(seq 50); do
   listens_on_game_port "$SERVER_PID" && break
   sleep 0.1
