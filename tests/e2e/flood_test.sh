@@ -24,18 +24,7 @@ FLOOD_PID=$!
 await grep -q "too many connections held" "$server_dir/Log.txt" ||
   fail "the flood did not fill the server: $(cat "$server_dir/Log.txt")"
 
-export DISPLAY=$CLIENT_DISPLAY
-client_dir=$(make_game_dir client pictures)
-printf '127.0.0.3\r\n' >"$client_dir/IP.dat"  # so the client's connection comes from 127.0.0.3
-start_game "$client_dir"
-CLIENT_PID=$GAME_PID
-CLIENT_WINDOW=$WINDOW
-ensure_focus
-press Return          # the title
-press Up Return       # Net Battle
-press Return          # Cliant
-await shot_shows "$WORK/client_start.png" board_is "...........................LD......DL..........................." ||
-  fail "the client did not reach the board"
+start_client 127.0.0.3  # so the client's connection comes from 127.0.0.3
 
 for move in "client 2 3" "server 2 2" "client 2 1" "server 4 2"; do
   read -r role column row <<<"$move"

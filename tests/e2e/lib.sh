@@ -243,6 +243,23 @@ start_waiting_server() {
   press Down Return  # Server: listens and waits for the client
 }
 
+# Starts the game on CLIENT_DISPLAY in a folder of its own (client_dir) whose IP.dat names the address
+# given, through the menus to Cliant, and waits for its opening board; sets CLIENT_PID and CLIENT_WINDOW.
+start_client() {
+  export DISPLAY=$CLIENT_DISPLAY
+  client_dir=$(make_game_dir client pictures)
+  printf '%s\r\n' "$1" >"$client_dir/IP.dat"
+  start_game "$client_dir"
+  CLIENT_PID=$GAME_PID
+  CLIENT_WINDOW=$WINDOW
+  ensure_focus
+  press Return     # the title
+  press Up Return  # Net Battle
+  press Return     # Cliant
+  await shot_shows "$WORK/client_start.png" board_is "...........................LD......DL..........................." ||
+    fail "the client did not reach the board"
+}
+
 # Result: success when both copies of a network match show a disc on (column, row). The test defines
 # use_client and use_server, as for same_boards.
 both_show_disc() {

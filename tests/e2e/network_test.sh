@@ -61,18 +61,7 @@ await grep -q "lost: closed by the peer" "$server_dir/Log.txt" || fail "the serv
 exec {held}<>"/dev/tcp/127.0.0.1/$GAME_PORT" || fail "the holding probe cannot connect to the server"
 ensure_focus
 
-export DISPLAY=$CLIENT_DISPLAY
-client_dir=$(make_game_dir client pictures)
-printf '%s\r\n' "$ADDRESS" >"$client_dir/IP.dat"
-start_game "$client_dir"
-CLIENT_PID=$GAME_PID
-CLIENT_WINDOW=$WINDOW
-ensure_focus
-press Return          # the title
-press Up Return       # Net Battle
-press Return          # Cliant
-opening="...........................LD......DL..........................."
-await shot_shows "$WORK/client_start.png" board_is "$opening" || fail "the client did not reach the board"
+start_client "$ADDRESS"
 
 # The client plays Black and moves first; each move must reach the other board.
 moves=("client 2 3" "server 2 2" "client 2 1" "server 4 2" "client 5 5" "server 2 4")
