@@ -103,6 +103,7 @@ inline void ReadIndices(const Position& position, int (&indices)[kInstanceCount]
   const Bits boards[2][2] = {{position.mover, position.opponent},
                              {Transposed(position.mover), Transposed(position.opponent)}};
   for (int& index : indices) index = 0;
+#pragma GCC unroll 128
   for (const Piece& piece : kPieces) {
     const Bits* board = boards[piece.swapped];
     indices[piece.instance] +=
