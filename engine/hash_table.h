@@ -38,6 +38,9 @@ class HashTable {
   // Records that position's score searched to depth lies within [lower, upper], best move `move` (-1: none).
   void Store(const Position& position, int depth, int lower, int upper, int move);
 
+  // Starts reading position's bucket into the cache (a hint: the next Find or Store of it waits less).
+  void Prefetch(const Position& position) const { __builtin_prefetch(&BucketOf(position)); }
+
   // Calls visit with every entry in use (tests; while no search uses the table).
   void ForEachEntry(const std::function<void(const HashEntry& entry)>& visit) const;
 
@@ -47,7 +50,8 @@ class HashTable {
 
  private:
   static constexpr int kWays = 2;
-  struct Bucket {
+  // A bucket fills one cache line, so that a probe reads one line.
+  struct alignas(64) Bucket {
     mutable std::atomic_flag busy;
     HashEntry entry[kWays];
   };

@@ -38,6 +38,7 @@ int MidgameSearch::SearchRoot(MoveList* list, int depth, int alpha, int beta) {
 int MidgameSearch::Search(const Position& position, int depth, int alpha, int beta) {
   if (control_.CountNodeAndCheck()) return 0;
   if (depth <= 0) return evaluate_(position);
+  table_.Prefetch(position);
   const Bits moves = LegalMoves(position.mover, position.opponent);
   if (moves == 0) return SearchNoMoves(position, depth, alpha, beta);
   return SearchMoves(position, moves, depth, alpha, beta);
