@@ -89,7 +89,7 @@ SearchFigures Deepen(const Position& position, int depth, std::chrono::milliseco
   const std::atomic<bool> never{false};
   const auto start = engine::Clock::now();
   engine::SearchControl control(never, start + time, UINT64_MAX);
-  engine::MidgameSearch search(table, control, &engine::EvaluateLearned, selective);
+  engine::MidgameSearch search(table, control, engine::EvaluatorOf(engine::Evaluation::Learned), selective);
   engine::MoveList list;
   engine::ListMoves(position, engine::LegalMoves(position.mover, position.opponent), &list);
   SearchFigures figures;
@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
   const std::chrono::milliseconds time(argc > 2 ? std::atoi(argv[2]) : 1000);
   const std::vector<engine::Position> positions = bench::PositionsOfGames(200, 1);
   bench::PrintEvaluationSpeed("learned evaluation", positions, &engine::EvaluateLearned);
+  if (engine::HasFastEvaluation())
+    bench::PrintEvaluationSpeed("the same by pext, popcnt and AVX2", positions, &engine::EvaluateLearnedFast);
   bench::PrintEvaluationSpeed("its patterns read cell by cell", positions, &bench::PlainPatternSum);
   std::vector<engine::Position> midgame;
   for (const engine::Position& position : bench::PositionsOfGames(6, 2)) {

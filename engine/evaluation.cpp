@@ -87,7 +87,8 @@ int Evaluate(const Position& position) {
 }
 
 Evaluator EvaluatorOf(Evaluation evaluation) {
-  return evaluation == Evaluation::Learned ? &EvaluateLearned : &Evaluate;
+  if (evaluation == Evaluation::HandSet) return &Evaluate;
+  return HasFastEvaluation() ? &EvaluateLearnedFast : &EvaluateLearned;
 }
 
 }  // namespace tavolen::engine

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/avx2_moves.h"
 #include "engine/evaluation.h"
+#include "engine/pattern_pext.h"
 #include "engine/pattern_pieces.h"
 #include "engine/weights_format.h"
 
@@ -67,24 +69,58 @@ int EvaluateLearned(const Position& position) {
   return EvaluateWith(position, CheckedWeights());
 }
 
-int EvaluateWith(const Position& position, const unsigned char* stages) {
+namespace {
+
+// The evaluation's sum; kFast reads the patterns by pext, counts by popcnt and finds the moves by AVX2,
+// for a caller compiled for those instructions.
+template <bool kFast>
+[[gnu::always_inline]] inline int SumOfWeights(const Position& position, const unsigned char* stages) {
+  const auto count = [](Bits set) {
+    return kFast ? static_cast<int>(__builtin_popcountll(set)) : Count(set);
+  };
+  const auto moves = [](Bits own, Bits other) {
+    return kFast ? Avx2LegalMoves(own, other) : LegalMoves(own, other);
+  };
   const Bits empty = position.Empty();
-  const int discs = 64 - Count(empty);
+  const int discs = 64 - count(empty);
   const unsigned char* stage =
       stages + 2 * std::size_t{weights::kEntriesPerStage} * static_cast<std::size_t>(weights::StageOf(discs));
   int indices[patterns::kInstanceCount];
-  patterns::ReadIndices(position, indices);
+  if constexpr (kFast) {
+    patterns::ExtractIndices(position, indices);
+  } else {
+    patterns::ReadIndices(position, indices);
+  }
   int score = 0;
   for (std::size_t i = 0; i < std::size(indices); ++i) score += WeightAt(stage, kTableStarts[i] + indices[i]);
-  const int own =
-      std::min(Count(LegalMoves(position.mover, position.opponent)), weights::kMobilityEntries - 1);
-  const int other =
-      std::min(Count(LegalMoves(position.opponent, position.mover)), weights::kMobilityEntries - 1);
+  const int own = std::min(count(moves(position.mover, position.opponent)), weights::kMobilityEntries - 1);
+  const int other = std::min(count(moves(position.opponent, position.mover)), weights::kMobilityEntries - 1);
   score += WeightAt(stage, weights::kOwnMobility + own) + WeightAt(stage, weights::kOtherMobility + other);
-  score += WeightAt(stage, weights::kOwnFrontier + Count(Neighbours(position.mover, empty)));
-  score += WeightAt(stage, weights::kOtherFrontier + Count(Neighbours(position.opponent, empty)));
+  score += WeightAt(stage, weights::kOwnFrontier + count(Neighbours(position.mover, empty)));
+  score += WeightAt(stage, weights::kOtherFrontier + count(Neighbours(position.opponent, empty)));
   score += WeightAt(stage, weights::kParity + (64 - discs) % 2);
   return std::clamp(score, -kEvaluationLimit, kEvaluationLimit);
+}
+
+}  // namespace
+
+int EvaluateWith(const Position& position, const unsigned char* stages) {
+  return SumOfWeights<false>(position, stages);
+}
+
+bool HasFastEvaluation() {
+  static const bool fast = [] {
+    __builtin_cpu_init();
+    // The first two generations of AMD's Zen run pext in microcode, slower than the pieces' reading.
+    const bool slowExtract = __builtin_cpu_is("znver1") || __builtin_cpu_is("znver2");
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2") &&
+           __builtin_cpu_supports("bmi2") && !slowExtract;
+  }();
+  return fast;
+}
+
+__attribute__((target("popcnt,avx2,bmi2"))) int EvaluateLearnedFast(const Position& position) {
+  return SumOfWeights<true>(position, CheckedWeights());
 }
 
 }  // namespace tavolen::engine

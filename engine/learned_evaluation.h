@@ -14,6 +14,13 @@ namespace tavolen::engine {
 // Result: the learned evaluation of position for its mover, higher is better, within +-kEvaluationLimit.
 int EvaluateLearned(const Position& position);
 
+// Result: the same, compiled for the processor's popcnt, AVX2 and BMI2 instructions (the patterns read
+// by pext): only where HasFastEvaluation().
+int EvaluateLearnedFast(const Position& position);
+
+// Result: whether this processor has those instructions, with a pext that pays.
+bool HasFastEvaluation();
+
 // Result: the same with the weights of a weights file's stages (the bytes after its header); the
 // trainer evaluates the weights it is fitting this way.
 int EvaluateWith(const Position& position, const unsigned char* stages);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/evaluation.h"
+#include "engine/pattern_pext.h"
 #include "engine/pattern_pieces.h"
 #include "engine/patterns.h"
 #include "engine/weights_format.h"
@@ -201,6 +202,48 @@ TEST(PatternPieces, ReadEveryByteOfEveryPieceAsCellByCell) {
         position = {patterns::Transposed(position.mover), patterns::Transposed(position.opponent)};
       ASSERT_TRUE(IndicesAsCellByCell(position))
           << "piece of instance " << piece.instance << ", byte " << byte;
+    }
+  }
+}
+
+// Result: whether pext reads every instance's index of position as IndexOf does cell by cell.
+::testing::AssertionResult ExtractedAsCellByCell(const Position& position) {
+  int indices[patterns::kInstanceCount];
+  patterns::ExtractIndices(position, indices);
+  for (int i = 0; i < patterns::kInstanceCount; ++i) {
+    const int plain = patterns::IndexOf(patterns::kInstances[static_cast<std::size_t>(i)], position);
+    if (indices[i] != plain) {
+      return ::testing::AssertionFailure()
+             << "instance " << i << ": " << indices[i] << " for " << plain << " in " << std::hex
+             << position.mover << " " << position.opponent;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(PatternExtraction, ReadsEveryEntryOfEveryTableAsCellByCell) {
+  if (!HasFastEvaluation()) GTEST_SKIP() << "this processor has no fast pext";
+  // Each instance's cells whose rank is set in bits are the mover's, its others the opponent's.
+  for (const patterns::ExtractTable& table : patterns::kExtractTables) {
+    const int cells = Count(table.mask);
+    for (int bits = 0; bits < (1 << cells); ++bits) {
+      Bits mover = 0;
+      int rank = 0;
+      for (Bits left = table.mask; left != 0; left &= left - 1, ++rank) {
+        if (bits >> rank & 1) mover |= left & -left;
+      }
+      ASSERT_TRUE(ExtractedAsCellByCell(Position{mover, table.mask & ~mover})) << "bits " << bits;
+    }
+  }
+}
+
+TEST(LearnedEvaluation, FastEvaluationEqualsThePlainOne) {
+  if (!HasFastEvaluation()) GTEST_SKIP() << "this processor has no fast pext";
+  for (const Position& position : testing::PositionsOfRandomGames(40, 13)) {
+    for (int symmetry = 0; symmetry < 8; ++symmetry) {
+      const Position mirrored = MirroredPosition(position, symmetry);
+      ASSERT_EQ(EvaluateLearnedFast(mirrored), EvaluateLearned(mirrored))
+          << std::hex << mirrored.mover << " " << mirrored.opponent;
     }
   }
 }
