@@ -1,19 +1,23 @@
 // The engine's expert with a chosen evaluation against another build's tavolen-engine, spoken to through
 // the Go Text Protocol: OPENINGS openings of six random moves, each played with both colours, both sides
 // at their expert settings on the same number of threads. Prints each game and the points of this
-// build's side (a win 1, a draw 1/2).
-//   engine_versus PROGRAM [OPENINGS [EVALUATION [FIRST [THREADS]]]]
+// build's side (a win 1, a draw 1/2), then the time each side took a move and this build's mean, median
+// and slowest, with its mean by the phase of the game.
+//   engine_versus PROGRAM [OPENINGS [EVALUATION [FIRST [THREADS [TIMES]]]]]
 //     EVALUATION: learned (default) or handset; FIRST: the first opening's number (1); THREADS: each
-//     side's threads (1)
+//     side's threads (1); TIMES: a file that gets a line for each of this build's moves: its seconds
+//     and the empty cells of its position (for figures over several runs)
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/cli/board_text.h"
 #include "engine/layout.h"
@@ -80,11 +84,37 @@ const char* ColourName(int mover) {
   return mover == 1 ? "b" : "w";
 }
 
-// The time each side has thought and the moves it has chosen.
+// The time each side has thought and the moves it has chosen, and each of this build's moves' time.
 struct Thinking {
   double seconds[2] = {};  // [0] this build's side, [1] the other program's
   int moves[2] = {};
+  std::vector<double> ours;
+  double oursByPhase[4] = {};  // by empty cells: over 44, 33 to 44, 25 to 32, 24 and fewer
+  int movesByPhase[4] = {};
+  std::FILE* times = nullptr;  // where each of this build's moves is written, if anywhere
 };
+
+// Result: the phase of a position with this many empty cells, as Thinking counts them.
+int PhaseOf(int empties) {
+  return empties > 44 ? 0 : empties > 32 ? 1 : empties > 24 ? 2 : 3;
+}
+
+// Prints the mean, median and slowest of this build's times a move, and the mean by phase.
+void PrintOurTimes(Thinking& thinking) {
+  std::vector<double>& times = thinking.ours;
+  if (times.empty()) return;
+  std::sort(times.begin(), times.end());
+  double sum = 0;
+  for (const double time : times) sum += time;
+  std::printf("ours, %zu moves: mean %.3f s, median %.3f s, slowest %.3f s\n", times.size(),
+              sum / static_cast<double>(times.size()), times[times.size() / 2], times.back());
+  const char* const names[] = {"over 44 empty cells", "33 to 44", "25 to 32", "24 and fewer"};
+  for (int phase = 0; phase < 4; ++phase) {
+    if (thinking.movesByPhase[phase] == 0) continue;
+    std::printf("  %-20s %5d moves, mean %.3f s\n", names[phase], thinking.movesByPhase[phase],
+                thinking.oursByPhase[phase] / thinking.movesByPhase[phase]);
+  }
+}
 
 // Result: the seconds since start.
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -113,8 +143,15 @@ int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t s
     } else if ((mover == 1) == oursBlack) {
       const auto start = std::chrono::steady_clock::now();
       cell = engine::CellFromMove(ours.Choose(engine::CellsFromPosition(position, mover), mover, never));
-      thinking->seconds[0] += SecondsSince(start);
+      const double seconds = SecondsSince(start);
+      thinking->seconds[0] += seconds;
       ++thinking->moves[0];
+      thinking->ours.push_back(seconds);
+      if (thinking->times != nullptr)
+        std::fprintf(thinking->times, "%.4f %d\n", seconds, position.EmptyCount());
+      const int phase = PhaseOf(position.EmptyCount());
+      thinking->oursByPhase[phase] += seconds;
+      ++thinking->movesByPhase[phase];
       other.Ask(std::string("play ") + ColourName(mover) + " " + engine::cli::CellName(cell));
     } else {
       const auto start = std::chrono::steady_clock::now();
@@ -137,7 +174,8 @@ int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t s
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: engine_versus PROGRAM [OPENINGS [learned|handset [FIRST [THREADS]]]]\n");
+    std::fprintf(stderr,
+                 "usage: engine_versus PROGRAM [OPENINGS [learned|handset [FIRST [THREADS [TIMES]]]]]\n");
     return 2;
   }
   const int openings = argc > 2 ? std::atoi(argv[2]) : 50;
@@ -147,6 +185,10 @@ int main(int argc, char** argv) {
   const auto evaluation =
       handSet ? tavolen::engine::Evaluation::HandSet : tavolen::engine::Evaluation::Learned;
   tavolen::bench::Thinking thinking;
+  if (argc > 6 && (thinking.times = std::fopen(argv[6], "w")) == nullptr) {
+    std::fprintf(stderr, "engine_versus: cannot write %s\n", argv[6]);
+    return 2;
+  }
   double points = 0;
   int wins = 0, losses = 0, draws = 0;
   for (int opening = first; opening < first + openings; ++opening) {
@@ -168,5 +210,7 @@ int main(int argc, char** argv) {
               100.0 * points / (wins + losses + draws));
   std::printf("time per move on %d thread(s): ours %.3f s, theirs %.3f s\n", threads,
               thinking.seconds[0] / thinking.moves[0], thinking.seconds[1] / thinking.moves[1]);
+  tavolen::bench::PrintOurTimes(thinking);
+  if (thinking.times != nullptr) std::fclose(thinking.times);
   return 0;
 }
