@@ -1,6 +1,9 @@
 #include "engine/cpu_paths.h"
 
-#include <immintrin.h>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/avx2_moves.h"
 
 namespace tavolen::engine {
 
@@ -18,36 +21,25 @@ __attribute__((target("popcnt"))) int PopcntCount(Bits set) {
   return static_cast<int>(__builtin_popcountll(set));
 }
 
-// The four directions at once, one in each 64-bit lane: steps of 1, 8, 9 and 7 cells, toward higher cells
-// (shifted left) and toward lower ones (shifted right). The runs of other's discs next to own's grow one
-// cell a step, through discs off the a and h columns where a step could wrap around the board.
-__attribute__((target("avx2"))) Bits Avx2LegalMoves(Bits own, Bits other) {
-  constexpr long long kInner = 0x7e7e7e7e7e7e7e7eLL;
-  const auto signedOther = static_cast<long long>(other);
-  const __m256i steps = _mm256_set_epi64x(7, 9, 8, 1);
-  const __m256i through =
-      _mm256_set_epi64x(signedOther & kInner, signedOther & kInner, signedOther, signedOther & kInner);
-  const __m256i mine = _mm256_set1_epi64x(static_cast<long long>(own));
-  __m256i up = _mm256_and_si256(through, _mm256_sllv_epi64(mine, steps));
-  __m256i down = _mm256_and_si256(through, _mm256_srlv_epi64(mine, steps));
-  for (int i = 0; i < 5; ++i) {
-    up = _mm256_or_si256(up, _mm256_and_si256(through, _mm256_sllv_epi64(up, steps)));
-    down = _mm256_or_si256(down, _mm256_and_si256(through, _mm256_srlv_epi64(down, steps)));
-  }
-  const __m256i reach = _mm256_or_si256(_mm256_sllv_epi64(up, steps), _mm256_srlv_epi64(down, steps));
-  const __m128i half = _mm_or_si128(_mm256_castsi256_si128(reach), _mm256_extracti128_si256(reach, 1));
-  const auto moves = static_cast<Bits>(_mm_cvtsi128_si64(_mm_or_si128(half, _mm_unpackhi_epi64(half, half))));
-  return moves & ~(own | other);
-}
+constexpr CpuPaths kPlain{"plain x86-64", PlainCount, PlainLegalMoves, false};
+constexpr CpuPaths kPopcnt{"popcnt", PopcntCount, PlainLegalMoves, false};
+constexpr CpuPaths kAvx2{"popcnt and AVX2", PopcntCount, Avx2LegalMoves, false};
+constexpr CpuPaths kFast{"popcnt, BMI2 and AVX2", PopcntCount, Avx2LegalMoves, true};
 
-constexpr CpuPaths kPlain{"plain x86-64", PlainCount, PlainLegalMoves};
-constexpr CpuPaths kPopcnt{"popcnt", PopcntCount, PlainLegalMoves};
-constexpr CpuPaths kFast{"popcnt and AVX2", PopcntCount, Avx2LegalMoves};
+// Result: whether the environment asks for the plain kernels (TAVOLEN_CPU_PATHS=plain).
+bool PlainAsked() {
+  const char* asked = std::getenv("TAVOLEN_CPU_PATHS");
+  return asked != nullptr && std::strcmp(asked, "plain") == 0;
+}
 
 const CpuPaths& Choose() {
   __builtin_cpu_init();
-  if (!__builtin_cpu_supports("popcnt")) return kPlain;
-  return __builtin_cpu_supports("avx2") ? kFast : kPopcnt;
+  if (PlainAsked() || !__builtin_cpu_supports("popcnt")) return kPlain;
+  if (!__builtin_cpu_supports("avx2")) return kPopcnt;
+  // The instructions the solver's recursion is built for besides (endgame_recursion.h).
+  const bool bitManipulation =
+      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+  return bitManipulation ? kFast : kAvx2;
 }
 
 }  // namespace
@@ -61,8 +53,12 @@ const CpuPaths& ChosenPaths() {
   return chosen;
 }
 
+const char* SolverPathName() {
+  return ChosenPaths().solver ? ChosenPaths().name : kPlain.name;
+}
+
 bool HasFastPaths() {
-  return &ChosenPaths() == &kFast;
+  return ChosenPaths().legalMoves == &Avx2LegalMoves;
 }
 
 }  // namespace tavolen::engine
