@@ -19,8 +19,9 @@ inline constexpr int kSplitEmpties = 12;
 inline constexpr int kEvaluatedEmpties = 14;
 
 // The shallow search looks one move ahead at kEvaluatedEmpties empty cells, one more for every two
-// empty cells beyond, up to this many.
-inline constexpr int kDeepestOrdering = 4;
+// empty cells beyond, up to this many (from 22 empty cells on): five rather than four saves a twentieth
+// of the nodes at 20 to 24 empty cells and more than a quarter at 27 and 28.
+inline constexpr int kDeepestOrdering = 5;
 
 // Result: the depth of the shallow search that orders the moves of a position with empties empty cells
 // (at least kEvaluatedEmpties): deeper far from the end, where a better order saves the most.
