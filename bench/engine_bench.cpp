@@ -15,6 +15,7 @@
 #include "bench/figures.h"
 #include "engine/cli/board_text.h"
 #include "engine/cli/position_line.h"
+#include "engine/cpu_paths.h"
 #include "engine/perft.h"
 #include "engine/solver_team.h"
 
@@ -98,8 +99,9 @@ void BenchEndgames(int threads) {
   const std::vector<Endgame> endgames = ReadEndgames(TAVOLEN_ENDGAMES);
   std::vector<double> times;
   int right = 0;
-  std::printf("\n%d thread(s), load average %s\n%-10s %7s %6s %6s %6s %12s %8s\n", threads,
-              LoadAverage().c_str(), "position", "empties", "known", "found", "move", "nodes", "seconds");
+  std::printf("\n%d thread(s), the solver built for %s, load average %s\n%-10s %7s %6s %6s %6s %12s %8s\n",
+              threads, engine::SolverPathName(), LoadAverage().c_str(), "position", "empties", "known",
+              "found", "move", "nodes", "seconds");
   for (const Endgame& endgame : endgames) {
     engine::HashTable table(16);
     engine::HashTable orderingTable(8);

@@ -1,4 +1,5 @@
-// The legal moves found with the processor's AVX2 instructions, for the kernels compiled for them.
+// The legal moves by AVX2: the move generator's kernel for processors that have it, called by the
+// solver's recursion built for those processors (where it is inlined) and through CpuPaths.
 #pragma once
 
 #include <immintrin.h>
@@ -7,10 +8,10 @@
 
 namespace tavolen::engine {
 
-// Result: the cells where own may place a disc, as LegalMoves, by AVX2 (only for a processor that has
-// it). The four directions at once, one in each 64-bit lane: steps of 1, 8, 9 and 7 cells, toward higher
-// cells (shifted left) and toward lower ones (shifted right). The runs of other's discs next to own's grow
-// one cell a step, through discs off the a and h columns where a step could wrap around the board.
+// Result: as LegalMoves. The four directions at once, one in each 64-bit lane: steps of 1, 8, 9 and 7
+// cells, toward higher cells (shifted left) and toward lower ones (shifted right). The runs of other's
+// discs next to own's grow one cell a step, through discs off the a and h columns where a step could wrap
+// around the board.
 __attribute__((target("avx2"))) inline Bits Avx2LegalMoves(Bits own, Bits other) {
   constexpr long long kInner = 0x7e7e7e7e7e7e7e7eLL;
   const auto signedOther = static_cast<long long>(other);

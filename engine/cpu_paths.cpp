@@ -1,5 +1,8 @@
 #include "engine/cpu_paths.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/avx2_moves.h"
 
 namespace tavolen::engine {
@@ -18,14 +21,25 @@ __attribute__((target("popcnt"))) int PopcntCount(Bits set) {
   return static_cast<int>(__builtin_popcountll(set));
 }
 
-constexpr CpuPaths kPlain{"plain x86-64", PlainCount, PlainLegalMoves};
-constexpr CpuPaths kPopcnt{"popcnt", PopcntCount, PlainLegalMoves};
-constexpr CpuPaths kFast{"popcnt and AVX2", PopcntCount, Avx2LegalMoves};
+constexpr CpuPaths kPlain{"plain x86-64", PlainCount, PlainLegalMoves, false};
+constexpr CpuPaths kPopcnt{"popcnt", PopcntCount, PlainLegalMoves, false};
+constexpr CpuPaths kAvx2{"popcnt and AVX2", PopcntCount, Avx2LegalMoves, false};
+constexpr CpuPaths kFast{"popcnt, BMI2 and AVX2", PopcntCount, Avx2LegalMoves, true};
+
+// Result: whether the environment asks for the plain kernels (TAVOLEN_CPU_PATHS=plain).
+bool PlainAsked() {
+  const char* asked = std::getenv("TAVOLEN_CPU_PATHS");
+  return asked != nullptr && std::strcmp(asked, "plain") == 0;
+}
 
 const CpuPaths& Choose() {
   __builtin_cpu_init();
-  if (!__builtin_cpu_supports("popcnt")) return kPlain;
-  return __builtin_cpu_supports("avx2") ? kFast : kPopcnt;
+  if (PlainAsked() || !__builtin_cpu_supports("popcnt")) return kPlain;
+  if (!__builtin_cpu_supports("avx2")) return kPopcnt;
+  // The instructions the solver's recursion is built for besides (endgame_recursion.h).
+  const bool bitManipulation =
+      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+  return bitManipulation ? kFast : kAvx2;
 }
 
 }  // namespace
@@ -39,8 +53,12 @@ const CpuPaths& ChosenPaths() {
   return chosen;
 }
 
+const char* SolverPathName() {
+  return ChosenPaths().solver ? ChosenPaths().name : kPlain.name;
+}
+
 bool HasFastPaths() {
-  return &ChosenPaths() == &kFast;
+  return ChosenPaths().legalMoves == &Avx2LegalMoves;
 }
 
 }  // namespace tavolen::engine

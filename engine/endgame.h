@@ -4,11 +4,13 @@
 // by the parity of the board's quadrants alone, without move lists. The transposition table keeps
 // bounds and best moves of positions with many empty cells. Several solvers, one a thread, may share the
 // tables and a split pool: far from the end, once a node's first move is searched, its other moves are
-// shared out between the threads that wait (young brothers wait).
+// shared out between the threads that wait (young brothers wait). Below the root the search runs the
+// recursion built for the processor's own instructions where it has them (endgame_recursion.h).
 #pragma once
 
 #include <mutex>
 
+#include "engine/cpu_paths.h"
 #include "engine/evaluation.h"
 #include "engine/hash_table.h"
 #include "engine/move_list.h"
@@ -32,7 +34,11 @@ class EndgameSolver {
   // orderingTable, so that the table's entries mean the same to both).
   EndgameSolver(HashTable& table, HashTable& orderingTable, SearchControl& control,
                 Evaluator ordering = &Evaluate)
-      : table_(table), orderingTable_(orderingTable), control_(control), ordering_(ordering) {}
+      : table_(table),
+        orderingTable_(orderingTable),
+        control_(control),
+        ordering_(ordering),
+        fastPath_(ChosenPaths().solver) {}
 
   // Result: the exact score and a best move of position. winLossDrawOnly: only the sign of the score is
   // sought (the score is then -1, 0 or 1). preferred: a move tried first (-1: none).
@@ -48,47 +54,31 @@ class EndgameSolver {
   // Tests: from now on the solver gives up every move it takes at a split point without a score, as a
   // thread that was stopped there does (set under the pool's lock, or before the solver serves).
   void GiveUpSharedMoves() { givesUpSharedMoves_ = true; }
+  // Tests and benchmarks: the solver searches on the plain path from now on, whatever the processor has.
+  void UsePlainPath() { fastPath_ = false; }
+  // Result: the name of the instructions the solver's recursion is built for ("plain x86-64" or those
+  // that cpu_paths.h names).
+  const char* PathName() const;
 
  private:
-  // The root (endgame.cpp).
-  Solution SolveFromRoot(const Position& position, bool winLossDrawOnly, int preferred);
-  Solution SolveExact(MoveList* list, int empties, const Solution& sign);
-  int EstimateScore(const MoveList& list, int empties, int lower, int upper);
-  Solution SolveWindow(MoveList* list, int empties, int alpha, int beta);
-
-  // The search with move lists (endgame.cpp).
-  int Search(const Position& position, int empties, int alpha, int beta);
-  int SearchChild(const ScoredMove& move, int empties, int alpha, int beta);
-  int SolvePassed(const Position& position, int empties, int alpha, int beta);
-  int SolveSorted(const Position& position, Bits moves, int empties, int alpha, int beta);
-  bool ProbeTable(const Position& position, int* alpha, int* beta, int* hashMove, int* score);
-  bool CutByStability(const Position& position, int* alpha, int* beta, int* score);
   // A score with the move that reaches it (-1: none yet).
   struct BestMove {
     int score = -65;
     int move = -1;
   };
-  BestMove SearchRest(const Position& position, Bits moves, int empties, int alpha, int beta, BestMove best);
-  BestMove CutByChildren(const MoveList& list, int beta);
-  void SearchList(MoveList* list, int empties, int alpha, int beta, BestMove* best);
-  void SearchLaterMoves(MoveList* list, int first, int empties, int alpha, int beta, BestMove* best);
+  // The search below the root, built for each path of cpu_paths.h (endgame_recursion.h).
+  template <class Path>
+  class Recursion;
 
-  // Sharing a node's moves with other threads (endgame_split.cpp).
-  bool CanSplit(int movesLeft, int empties) const;
-  bool Split(const MoveList* list, int first, int empties, int alpha, int beta, BestMove* best);
-  void WorkAt(SplitPoint* point, std::unique_lock<std::mutex>& held);
-
-  // Move ordering (endgame_order.cpp).
-  void OrderMoves(MoveList* list, int empties, int hashMove);
-  void OrderBySearch(MoveList* list, int depth);
-
-  // The last few empty cells (endgame_leaves.cpp).
-  int SolveShallow(const Position& position, int empties, int alpha, int beta);
-  int SolveFew(const Position& position, int alpha, int beta);
-  int SolveCells(const Position& position, const int* cells, int count, int alpha, int beta);
-  int SolveLastTwo(const Position& position, const int* cells, int alpha, int beta);
-  int SolveCellsPassed(const Position& position, const int* cells, int count, int alpha, int beta);
-  int SolveLastCell(const Position& position, int cell);
+  // The root (endgame.cpp).
+  Solution SolveFromRoot(const Position& position, bool winLossDrawOnly, int preferred);
+  Solution SolveExact(MoveList* list, int empties, const Solution& sign);
+  int EstimateScore(const MoveList& list, int empties, int lower, int upper);
+  Solution SolveWindow(MoveList* list, int empties, int alpha, int beta);
+  // The root's moves ordered, then searched within (alpha, beta), each on the path chosen for this
+  // processor.
+  void OrderRootMoves(MoveList* list, int empties, int preferred);
+  void SearchRootMoves(MoveList* list, int empties, int alpha, int beta, BestMove* best);
 
   HashTable& table_;
   HashTable& orderingTable_;
@@ -96,6 +86,7 @@ class EndgameSolver {
   Evaluator ordering_;
   SplitPool* pool_ = nullptr;
   bool givesUpSharedMoves_ = false;
+  bool fastPath_;
 };
 
 }  // namespace tavolen::engine

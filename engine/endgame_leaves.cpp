@@ -1,9 +1,12 @@
 // The solver's last empty cells: no move lists and no table, the moves tried in the order of the board's
 // quadrants (cells in quadrants with an odd number of empty cells first), and the last move's discs
 // counted rather than turned.
-#include "engine/endgame.h"
+// Built once for each path of endgame_recursion.h.
 #include "engine/endgame_order.h"
+#include "engine/endgame_recursion.h"
 #include "engine/last_flips.h"
+
+TAVOLEN_SOLVER_CODE_BEGIN
 
 namespace tavolen::engine {
 
@@ -19,7 +22,8 @@ Bits FlipsNear(Bits own, Bits other, int cell) {
 
 }  // namespace
 
-int EndgameSolver::SolveShallow(const Position& position, int empties, int alpha, int beta) {
+template <class Path>
+int EndgameSolver::Recursion<Path>::SolveShallow(const Position& position, int empties, int alpha, int beta) {
   const Bits empty = position.Empty();
   const Bits odd = OddQuadrants(empty);
   int best = -65;
@@ -40,7 +44,8 @@ int EndgameSolver::SolveShallow(const Position& position, int empties, int alpha
   return best;
 }
 
-int EndgameSolver::SolveFew(const Position& position, int alpha, int beta) {
+template <class Path>
+int EndgameSolver::Recursion<Path>::SolveFew(const Position& position, int alpha, int beta) {
   const Bits empty = position.Empty();
   const Bits odd = OddQuadrants(empty);
   int cells[kFewEmpties];
@@ -51,7 +56,9 @@ int EndgameSolver::SolveFew(const Position& position, int alpha, int beta) {
   return SolveCells(position, cells, count, alpha, beta);
 }
 
-int EndgameSolver::SolveCells(const Position& position, const int* cells, int count, int alpha, int beta) {
+template <class Path>
+int EndgameSolver::Recursion<Path>::SolveCells(const Position& position, const int* cells, int count,
+                                               int alpha, int beta) {
   if (count == 2) return SolveLastTwo(position, cells, alpha, beta);
   int best = -65;
   int rest[kFewEmpties];
@@ -75,7 +82,9 @@ int EndgameSolver::SolveCells(const Position& position, const int* cells, int co
   return best;
 }
 
-int EndgameSolver::SolveLastTwo(const Position& position, const int* cells, int alpha, int beta) {
+template <class Path>
+int EndgameSolver::Recursion<Path>::SolveLastTwo(const Position& position, const int* cells, int alpha,
+                                                 int beta) {
   int best = -65;
   if (const Bits flips = FlipsNear(position.mover, position.opponent, cells[0])) {
     control_.CountNodeAndCheck();
@@ -91,8 +100,9 @@ int EndgameSolver::SolveLastTwo(const Position& position, const int* cells, int 
   return best;
 }
 
-int EndgameSolver::SolveCellsPassed(const Position& position, const int* cells, int count, int alpha,
-                                    int beta) {
+template <class Path>
+int EndgameSolver::Recursion<Path>::SolveCellsPassed(const Position& position, const int* cells, int count,
+                                                     int alpha, int beta) {
   for (int i = 0; i < count; ++i) {
     if (FlipsNear(position.opponent, position.mover, cells[i]) != 0) {
       control_.CountNodeAndCheck();
@@ -102,7 +112,8 @@ int EndgameSolver::SolveCellsPassed(const Position& position, const int* cells, 
   return FinalScore(position);
 }
 
-int EndgameSolver::SolveLastCell(const Position& position, int cell) {
+template <class Path>
+int EndgameSolver::Recursion<Path>::SolveLastCell(const Position& position, int cell) {
   // 63 discs on the board: the result follows from the mover's count and the discs turned.
   const int mover = Count(position.mover);
   const int flips = CountLastFlips(position.mover, cell);
@@ -112,4 +123,16 @@ int EndgameSolver::SolveLastCell(const Position& position, int cell) {
   return mover > 31 ? 2 * mover - 62 : 2 * mover - 64;
 }
 
+template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveShallow(const Position&, int, int, int);
+template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveFew(const Position&, int, int);
+template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveCells(const Position&, const int*, int, int,
+                                                                       int);
+template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveLastTwo(const Position&, const int*, int,
+                                                                         int);
+template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveCellsPassed(const Position&, const int*, int,
+                                                                             int, int);
+template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveLastCell(const Position&, int);
+
 }  // namespace tavolen::engine
+
+TAVOLEN_SOLVER_CODE_END

@@ -18,16 +18,27 @@ inline constexpr int kSplitEmpties = 12;
 // Positions with at least this many empty cells order their moves by a shallow search as well.
 inline constexpr int kEvaluatedEmpties = 14;
 
+// The shallow search looks one move ahead at kEvaluatedEmpties empty cells, one more for every two
+// empty cells beyond, up to this many (from 22 empty cells on): five rather than four saves a twentieth
+// of the nodes at 20 to 24 empty cells and more than a quarter at 27 and 28.
+inline constexpr int kDeepestOrdering = 5;
+
 // Result: the depth of the shallow search that orders the moves of a position with empties empty cells
 // (at least kEvaluatedEmpties): deeper far from the end, where a better order saves the most.
-int OrderingDepth(int empties);
+constexpr int OrderingDepth(int empties) {
+  const int depth = 1 + (empties - kEvaluatedEmpties) / 2;
+  return depth < kDeepestOrdering ? depth : kDeepestOrdering;
+}
 
 // Result: the empty cells that lie in a quadrant holding an odd number of empty cells.
-Bits OddQuadrants(Bits empty);
-
-// Result: the ordering key of an endgame move, fewest replies first (a corner reply counting twice, an X
-// cell beside an empty corner costing one more, each empty cell next to the mover's discs a quarter
-// of one), then corners, then cells in odd quadrants; the replies are kept in the move.
-int FastestFirstKey(ScoredMove* move, Bits odd);
+constexpr Bits OddQuadrants(Bits empty) {
+  // Folds each 4 x 4 quadrant onto its top left cell: cells a1, e1, a5 and e5 end up holding the parity of
+  // their quadrant's empty cells; each of these bits then spreads over its quadrant.
+  Bits folded = empty ^ (empty >> 8);
+  folded ^= folded >> 16;
+  folded ^= folded >> 1;
+  folded ^= folded >> 2;
+  return (folded & 0x0000001100000011ULL) * 0x000000000f0f0f0fULL & empty;
+}
 
 }  // namespace tavolen::engine::endgame

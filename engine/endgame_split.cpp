@@ -2,19 +2,24 @@
 // searching one move at a time with the node's best bound so far; the first cutoff ends the others' work
 // on the node. The opening thread, once no move is left to hand out, helps with the nodes opened below
 // its own until every move of its node is back.
-#include "engine/endgame.h"
+// Built for any processor, for both paths of endgame_recursion.h: a split point's locking costs far more
+// than its instructions.
 #include "engine/endgame_order.h"
+#include "engine/endgame_recursion.h"
 
 namespace tavolen::engine {
 
 using namespace endgame;
 
-bool EndgameSolver::CanSplit(int movesLeft, int empties) const {
+template <class Path>
+bool EndgameSolver::Recursion<Path>::CanSplit(int movesLeft, int empties) const {
   return pool_ != nullptr && movesLeft >= 2 && empties >= kSplitEmpties &&
          pool_->idle.load(std::memory_order_relaxed) > 0;
 }
 
-bool EndgameSolver::Split(const MoveList* list, int first, int empties, int alpha, int beta, BestMove* best) {
+template <class Path>
+bool EndgameSolver::Recursion<Path>::Split(const MoveList* list, int first, int empties, int alpha, int beta,
+                                           BestMove* best) {
   SplitPoint point;
   point.cancellation.outer = control_.Innermost();
   point.list = list;
@@ -50,14 +55,15 @@ bool EndgameSolver::Split(const MoveList* list, int first, int empties, int alph
   return true;
 }
 
-void EndgameSolver::WorkAt(SplitPoint* point, std::unique_lock<std::mutex>& held) {
+template <class Path>
+void EndgameSolver::Recursion<Path>::WorkAt(SplitPoint* point, std::unique_lock<std::mutex>& held) {
   const Cancellation* outside = control_.Innermost();
   control_.Within(&point->cancellation);
   ++point->workers;
   while (point->next < point->list->count && !control_.Aborted() &&
          !point->cancellation.cancelled.load(std::memory_order_relaxed)) {
     const ScoredMove& move = point->list->move[point->next++];
-    if (givesUpSharedMoves_) break;
+    if (solver_.givesUpSharedMoves_) break;
     const int alpha = point->alpha;
     const int beta = point->beta;
     held.unlock();
@@ -79,7 +85,8 @@ void EndgameSolver::WorkAt(SplitPoint* point, std::unique_lock<std::mutex>& held
   pool_->changed.notify_all();
 }
 
-void EndgameSolver::Serve() {
+template <class Path>
+void EndgameSolver::Recursion<Path>::Serve() {
   std::unique_lock<std::mutex> held(pool_->lock);
   for (;;) {
     pool_->idle.fetch_add(1, std::memory_order_relaxed);
@@ -92,5 +99,16 @@ void EndgameSolver::Serve() {
     WorkAt(pool_->FindWork(nullptr), held);
   }
 }
+
+template bool EndgameSolver::Recursion<PlainPath>::CanSplit(int, int) const;
+template bool EndgameSolver::Recursion<PlainPath>::Split(const MoveList*, int, int, int, int,
+                                                         EndgameSolver::BestMove*);
+template void EndgameSolver::Recursion<PlainPath>::WorkAt(SplitPoint*, std::unique_lock<std::mutex>&);
+template void EndgameSolver::Recursion<PlainPath>::Serve();
+template bool EndgameSolver::Recursion<FastPath>::CanSplit(int, int) const;
+template bool EndgameSolver::Recursion<FastPath>::Split(const MoveList*, int, int, int, int,
+                                                        EndgameSolver::BestMove*);
+template void EndgameSolver::Recursion<FastPath>::WorkAt(SplitPoint*, std::unique_lock<std::mutex>&);
+template void EndgameSolver::Recursion<FastPath>::Serve();
 
 }  // namespace tavolen::engine

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/avx2_moves.h"
+#include "engine/cpu_paths.h"
 #include "engine/evaluation.h"
 #include "engine/pattern_pext.h"
 #include "engine/pattern_pieces.h"
@@ -113,8 +114,7 @@ bool HasFastEvaluation() {
     __builtin_cpu_init();
     // The first two generations of AMD's Zen run pext in microcode, slower than the pieces' reading.
     const bool slowExtract = __builtin_cpu_is("znver1") || __builtin_cpu_is("znver2");
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx2") &&
-           __builtin_cpu_supports("bmi2") && !slowExtract;
+    return ChosenPaths().solver && !slowExtract;
   }();
   return fast;
 }

@@ -16,15 +16,6 @@ Bits CornerOfXCell(int cell) {
 
 }  // namespace
 
-void ListMoves(const Position& position, Bits moves, MoveList* list) {
-  list->count = 0;
-  for (; moves != 0; moves &= moves - 1) {
-    const int cell = LowestCell(moves);
-    const Bits flips = Flips(position.mover, position.opponent, cell);
-    list->move[list->count++] = ScoredMove{cell, position.Played(cell, flips), 0, 0};
-  }
-}
-
 int MobilityKey(const ScoredMove& move) {
   const Position& child = move.child;
   const Bits cellBit = Bits{1} << move.cell;

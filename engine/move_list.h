@@ -18,7 +18,16 @@ struct MoveList {
 };
 
 // Fills list with every legal move of position (moves, its legal moves, non-empty), unsorted, keys 0.
-void ListMoves(const Position& position, Bits moves, MoveList* list);
+// Inline, so that the solver's recursion built for the processor's own instructions lists its moves
+// with them.
+inline void ListMoves(const Position& position, Bits moves, MoveList* list) {
+  list->count = 0;
+  for (; moves != 0; moves &= moves - 1) {
+    const int cell = LowestCell(moves);
+    const Bits flips = Flips(position.mover, position.opponent, cell);
+    list->move[list->count++] = ScoredMove{cell, position.Played(cell, flips), 0, 0};
+  }
+}
 
 // Result: the ordering key of a move by mobility: the fewer replies the opponent has and the fewer empty
 // cells next to the mover's discs the better; corners first, X cells beside empty corners last.

@@ -17,6 +17,7 @@
 #include "engine/cli/analyse_game.h"
 #include "engine/cli/protocols.h"
 #include "engine/cli/solve_file.h"
+#include "engine/cpu_paths.h"
 #include "engine/player.h"
 #include "engine/solver_team.h"
 
@@ -103,7 +104,12 @@ int ReadOptions(int argc, char** argv, Options* options, bool* done) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help" || option == "--version") {
-      std::cout << (option == "--help" ? kUsage : "tavolen-engine " TAVOLEN_VERSION "\n");
+      if (option == "--help") {
+        std::cout << kUsage;
+      } else {
+        std::cout << "tavolen-engine " TAVOLEN_VERSION "\nsolver built for "
+                  << tavolen::engine::SolverPathName() << "\n";
+      }
       *done = true;
       return 0;
     }

@@ -76,6 +76,9 @@ if "$engine" --analyse "$work/missing.txt" 2>/dev/null; then fail "--analyse of 
 "$engine" --threads 2 --solve "$work/positions.txt" >"$work/threads.out" || fail "--threads 2 --solve status"
 grep -qE '^2 a1 \+64 ' "$work/threads.out" || fail "--threads 2 --solve: $(cat "$work/threads.out")"
 "$engine" --version | grep -qE '^tavolen-engine [0-9]' || fail "--version"
+"$engine" --version | grep -qE '^solver built for .' || fail "--version names the solver's instructions"
+TAVOLEN_CPU_PATHS=plain "$engine" --version | grep -qx 'solver built for plain x86-64' ||
+  fail "TAVOLEN_CPU_PATHS=plain: $(TAVOLEN_CPU_PATHS=plain "$engine" --version)"
 # --time: the start position stops after a tenth of a second and its line says so.
 echo "---------------------------OX------XO--------------------------- X" >"$work/start.txt"
 "$engine" --solve "$work/start.txt" --time 0.1 --threads 1 >"$work/time.out" || fail "--time status"
