@@ -91,9 +91,10 @@ TEST_P(DeepLineTest, ThreadsFindTheFileScoreAtTheLinesEnd) {
 }
 
 const DeepLine kDeepLines[] = {
-    {"game-27a", "b4 e2 d2 e3 a2 d1"},
+    {"game-27a", "b4 e2 d2 e3 a2 d1 h2"},
     {"game-27b", "b7 g4 g3 g7 h4 e8"},
     {"game-28b", "a4 a2 h5 h4 h3 h7 h6"},
+    {"game-32b", "b1 g3 c8 g5 g4 h5 h6 h7 h3 g6 f5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(DeepPositions, DeepLineTest, ::testing::ValuesIn(kDeepLines), [](const auto& param) {
