@@ -83,6 +83,19 @@ TAVOLEN_CPU_PATHS=plain "$engine" --version | grep -qx 'solver built for plain x
 echo "---------------------------OX------XO--------------------------- X" >"$work/start.txt"
 "$engine" --solve "$work/start.txt" --time 0.1 --threads 1 >"$work/time.out" || fail "--time status"
 grep -qE '^1 [a-h][1-8] [^ ]+ [0-9]+ [0-9.]+ stopped$' "$work/time.out" || fail "--time: $(cat "$work/time.out")"
+# --solve far from the end, exact and quick: 29 empty cells where White wins by 62 (one thread and
+# four), 62 where Black's only move takes White's last disc, 63 where neither side can move.
+{
+  echo "----O-------XXX------XO---XXXXXO-XXXXXX---XXXXXX-XXXXXXXX-X--X-O O"
+  echo "$(printf -- '-%.0s' $(seq 27))XO$(printf -- '-%.0s' $(seq 35)) X"
+  echo "$(printf -- '-%.0s' $(seq 27))X$(printf -- '-%.0s' $(seq 36)) O"
+} >"$work/deep.txt"
+for threads in 1 4; do
+  "$engine" --solve "$work/deep.txt" --threads $threads >"$work/deep.out" || fail "--solve far from the end status"
+  grep -qE '^1 [a-h][1-8] \+62 [0-9]+ [0-9.]+$' "$work/deep.out" || fail "--solve of 29 empty cells: $(cat "$work/deep.out")"
+  grep -qE '^2 f4 \+64 [0-9]+ [0-9.]+$' "$work/deep.out" || fail "--solve of 62 empty cells: $(cat "$work/deep.out")"
+  grep -qE '^3 pass -64 [0-9]+ [0-9.]+$' "$work/deep.out" || fail "--solve of a game over: $(cat "$work/deep.out")"
+done
 for bad in "--level" "--level grand" "--colour" "--solve" "--threads" "--threads 65" "--threads two" "--threads 0" \
   "--analyse" "--time" "--time 0" "--time -1" "--time 1e3" "--time 0.001" "--time 2s"; do
   status=0
