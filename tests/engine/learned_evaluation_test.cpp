@@ -166,10 +166,14 @@ TEST(LearnedEvaluation, EqualsThePlainReference) {
   }
 }
 
-// Result: whether the pieces read every instance's index of position as IndexOf does cell by cell.
-::testing::AssertionResult IndicesAsCellByCell(const Position& position) {
+using IndexReader = void (*)(const Position& position, int (&indices)[patterns::kInstanceCount]);
+
+// Result: whether read (the pieces unless told) reads every instance's index of position as IndexOf does
+// cell by cell.
+::testing::AssertionResult IndicesAsCellByCell(const Position& position,
+                                               IndexReader read = &patterns::ReadIndices) {
   int indices[patterns::kInstanceCount];
-  patterns::ReadIndices(position, indices);
+  read(position, indices);
   for (int i = 0; i < patterns::kInstanceCount; ++i) {
     const int plain = patterns::IndexOf(patterns::kInstances[static_cast<std::size_t>(i)], position);
     if (indices[i] != plain) {
@@ -206,21 +210,6 @@ TEST(PatternPieces, ReadEveryByteOfEveryPieceAsCellByCell) {
   }
 }
 
-// Result: whether pext reads every instance's index of position as IndexOf does cell by cell.
-::testing::AssertionResult ExtractedAsCellByCell(const Position& position) {
-  int indices[patterns::kInstanceCount];
-  patterns::ExtractIndices(position, indices);
-  for (int i = 0; i < patterns::kInstanceCount; ++i) {
-    const int plain = patterns::IndexOf(patterns::kInstances[static_cast<std::size_t>(i)], position);
-    if (indices[i] != plain) {
-      return ::testing::AssertionFailure()
-             << "instance " << i << ": " << indices[i] << " for " << plain << " in " << std::hex
-             << position.mover << " " << position.opponent;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 TEST(PatternExtraction, ReadsEveryEntryOfEveryTableAsCellByCell) {
   if (!HasFastEvaluation()) GTEST_SKIP() << "this processor has no fast pext";
   // Each instance's cells whose rank is set in bits are the mover's, its others the opponent's.
@@ -232,7 +221,8 @@ TEST(PatternExtraction, ReadsEveryEntryOfEveryTableAsCellByCell) {
       for (Bits left = table.mask; left != 0; left &= left - 1, ++rank) {
         if (bits >> rank & 1) mover |= left & -left;
       }
-      ASSERT_TRUE(ExtractedAsCellByCell(Position{mover, table.mask & ~mover})) << "bits " << bits;
+      ASSERT_TRUE(IndicesAsCellByCell(Position{mover, table.mask & ~mover}, &patterns::ExtractIndices))
+          << "bits " << bits;
     }
   }
 }
