@@ -1,5 +1,7 @@
 #include "engine/cpu_paths.h"
 
+#include <cpuid.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -32,13 +34,20 @@ bool PlainAsked() {
   return asked != nullptr && std::strcmp(asked, "plain") == 0;
 }
 
+// Result: whether the processor has lzcnt (cpuid's extended leaf 0x80000001, ecx bit 5), which not every
+// compiler's __builtin_cpu_supports can name.
+bool HasLzcnt() {
+  unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1u << 5)) != 0;
+}
+
 const CpuPaths& Choose() {
   __builtin_cpu_init();
   if (PlainAsked() || !__builtin_cpu_supports("popcnt")) return kPlain;
   if (!__builtin_cpu_supports("avx2")) return kPopcnt;
   // The instructions the solver's recursion is built for besides (endgame_recursion.h).
   const bool bitManipulation =
-      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && HasLzcnt();
   return bitManipulation ? kFast : kAvx2;
 }
 

@@ -86,7 +86,13 @@ extern template class EndgameSolver::Recursion<FastPath>;
 // The path that the file being compiled builds, and the markers around its code: in the fast build,
 // everything between them (the templates' members and their instantiation, not the headers above) is
 // compiled for the fast path's instructions.
-#ifdef TAVOLEN_FAST_SOLVER
+// Clang (it builds the fuzzers) has no such pragma: there the fast path's code is built plain, all but its
+// AVX2 kernel, and does the same work.
+#if defined(TAVOLEN_FAST_SOLVER) && defined(__clang__)
+#define TAVOLEN_SOLVER_PATH FastPath
+#define TAVOLEN_SOLVER_CODE_BEGIN
+#define TAVOLEN_SOLVER_CODE_END
+#elif defined(TAVOLEN_FAST_SOLVER)
 #define TAVOLEN_SOLVER_PATH FastPath
 #define TAVOLEN_SOLVER_CODE_BEGIN \
   _Pragma("GCC push_options") _Pragma("GCC target(\"popcnt,bmi,bmi2,lzcnt,avx2\")")
