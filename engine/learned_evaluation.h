@@ -18,8 +18,8 @@ int EvaluateLearned(const Position& position);
 // by pext): only where HasFastEvaluation().
 int EvaluateLearnedFast(const Position& position);
 
-// Result: whether this processor has those instructions, with a pext that pays, and the plain kernels
-// were not asked for (cpu_paths.h).
+// Result: whether this processor runs the solver's fast path (cpu_paths.h: those instructions among
+// them, and the plain kernels not asked for) and has a pext that pays.
 bool HasFastEvaluation();
 
 // Result: the same with the weights of a weights file's stages (the bytes after its header); the
