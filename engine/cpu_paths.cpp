@@ -45,7 +45,7 @@ const CpuPaths& Choose() {
   __builtin_cpu_init();
   if (PlainAsked() || !__builtin_cpu_supports("popcnt")) return kPlain;
   if (!__builtin_cpu_supports("avx2")) return kPopcnt;
-  // The instructions the solver's recursion is built for besides (endgame_recursion.h).
+  // The instructions the searches' recursions are built for besides (recursion_paths.h).
   const bool bitManipulation =
       __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && HasLzcnt();
   return bitManipulation ? kFast : kAvx2;
@@ -63,7 +63,7 @@ const CpuPaths& ChosenPaths() {
 }
 
 const char* SolverPathName() {
-  return ChosenPaths().solver ? ChosenPaths().name : kPlain.name;
+  return ChosenPaths().recursions ? ChosenPaths().name : kPlain.name;
 }
 
 bool HasFastPaths() {

@@ -1,5 +1,5 @@
 // Kernels of the move generator written for the processor's own instructions (population count, AVX2),
-// and whether the solver runs its recursion built for them, chosen once when first asked for by what the
+// and whether the searches run their recursions built for them, chosen once when first asked for by what the
 // processor reports (cpuid); every x86-64 processor has the plain ones, which the program is built for.
 // TAVOLEN_CPU_PATHS=plain in the environment chooses the plain ones on any processor (to compare).
 #pragma once
@@ -12,14 +12,14 @@ struct CpuPaths {
   const char* name;
   int (*count)(Bits set);                    // as Count
   Bits (*legalMoves)(Bits own, Bits other);  // as LegalMoves
-  bool solver;  // the solver's recursion built for popcnt, BMI1, BMI2, LZCNT and AVX2 runs here
+  bool recursions;  // the searches' recursions built for popcnt, BMI1, BMI2, LZCNT and AVX2 run here
 };
 
 // Result: the plain kernels, for any x86-64 processor.
 const CpuPaths& PlainPaths();
 
 // Result: the kernels for this processor's instructions: population count where it has popcnt, the moves
-// by AVX2 where it has that too, the solver's recursion for them where it has BMI1, BMI2 and LZCNT as
+// by AVX2 where it has that too, the searches' recursions for them where it has BMI1, BMI2 and LZCNT as
 // well; the plain ones elsewhere (or when the environment asks for them).
 const CpuPaths& ChosenPaths();
 

@@ -38,7 +38,7 @@ class EndgameSolver {
         orderingTable_(orderingTable),
         control_(control),
         ordering_(ordering),
-        fastPath_(ChosenPaths().solver) {}
+        fastPath_(ChosenPaths().recursions) {}
 
   // Result: the exact score and a best move of position. winLossDrawOnly: only the sign of the score is
   // sought (the score is then -1, 0 or 1). preferred: a move tried first (-1: none).

@@ -6,7 +6,7 @@
 #include "engine/endgame_recursion.h"
 #include "engine/last_flips.h"
 
-TAVOLEN_SOLVER_CODE_BEGIN
+TAVOLEN_PATH_CODE_BEGIN
 
 namespace tavolen::engine {
 
@@ -123,16 +123,16 @@ int EndgameSolver::Recursion<Path>::SolveLastCell(const Position& position, int 
   return mover > 31 ? 2 * mover - 62 : 2 * mover - 64;
 }
 
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveShallow(const Position&, int, int, int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveFew(const Position&, int, int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveCells(const Position&, const int*, int, int,
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SolveShallow(const Position&, int, int, int);
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SolveFew(const Position&, int, int);
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SolveCells(const Position&, const int*, int, int,
                                                                        int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveLastTwo(const Position&, const int*, int,
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SolveLastTwo(const Position&, const int*, int,
                                                                          int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveCellsPassed(const Position&, const int*, int,
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SolveCellsPassed(const Position&, const int*, int,
                                                                              int, int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveLastCell(const Position&, int);
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SolveLastCell(const Position&, int);
 
 }  // namespace tavolen::engine
 
-TAVOLEN_SOLVER_CODE_END
+TAVOLEN_PATH_CODE_END

@@ -1,28 +1,14 @@
-// The solver's recursion below the root, written once and built twice: for any x86-64 processor (the
-// plain path) and for processors with popcnt, BMI1, BMI2, LZCNT and AVX2 (the fast path: counts by
-// popcnt, lowest and highest cells by TZCNT and LZCNT, shifts by BMI2, the legal moves by AVX2).
-// endgame_search.cpp and endgame_leaves.cpp are compiled once as they are and once with
-// TAVOLEN_FAST_SOLVER, between the markers below; endgame_split.cpp, built for any processor, serves both.
-// The solve chooses its path once at its entry (cpu_paths.h), so that no node pays for the choice.
+// The solver's recursion below the root, written once and built for both paths of recursion_paths.h:
+// endgame_search.cpp and endgame_leaves.cpp are compiled once as they are and once with TAVOLEN_FAST_PATH;
+// endgame_split.cpp, built for any processor, serves both.
 #pragma once
 
 #include <mutex>
 
-#include "engine/avx2_moves.h"
 #include "engine/endgame.h"
+#include "engine/recursion_paths.h"
 
 namespace tavolen::engine {
-
-// The kernels each path's recursion calls where the two differ (Count, Flips and the rest are the same
-// source, which the fast build compiles to the processor's instructions).
-struct PlainPath {
-  static Bits Moves(Bits own, Bits other) { return LegalMoves(own, other); }
-};
-struct FastPath {
-  __attribute__((target("avx2"))) static Bits Moves(Bits own, Bits other) {
-    return Avx2LegalMoves(own, other);
-  }
-};
 
 // The search below the root on one thread, on the solver's tables, control and pool. Every member is
 // defined out of the class, in exactly one source file of each path, so that each path's code is built
@@ -82,23 +68,3 @@ extern template class EndgameSolver::Recursion<PlainPath>;
 extern template class EndgameSolver::Recursion<FastPath>;
 
 }  // namespace tavolen::engine
-
-// The path that the file being compiled builds, and the markers around its code: in the fast build,
-// everything between them (the templates' members and their instantiation, not the headers above) is
-// compiled for the fast path's instructions.
-// Clang (it builds the fuzzers) has no such pragma: there the fast path's code is built plain, all but its
-// AVX2 kernel, and does the same work.
-#if defined(TAVOLEN_FAST_SOLVER) && defined(__clang__)
-#define TAVOLEN_SOLVER_PATH FastPath
-#define TAVOLEN_SOLVER_CODE_BEGIN
-#define TAVOLEN_SOLVER_CODE_END
-#elif defined(TAVOLEN_FAST_SOLVER)
-#define TAVOLEN_SOLVER_PATH FastPath
-#define TAVOLEN_SOLVER_CODE_BEGIN \
-  _Pragma("GCC push_options") _Pragma("GCC target(\"popcnt,bmi,bmi2,lzcnt,avx2\")")
-#define TAVOLEN_SOLVER_CODE_END _Pragma("GCC pop_options")
-#else
-#define TAVOLEN_SOLVER_PATH PlainPath
-#define TAVOLEN_SOLVER_CODE_BEGIN
-#define TAVOLEN_SOLVER_CODE_END
-#endif

@@ -5,7 +5,7 @@
 #include "engine/midgame.h"
 #include "engine/stability.h"
 
-TAVOLEN_SOLVER_CODE_BEGIN
+TAVOLEN_PATH_CODE_BEGIN
 
 namespace tavolen::engine {
 
@@ -220,27 +220,27 @@ int EndgameSolver::Recursion<Path>::FastestFirstKey(ScoredMove* move, Bits odd) 
 
 // Member by member: GCC builds these at once, under the markers' target, where an instantiation of the
 // whole class declared extern before would be built at the end of the file, outside them.
-template EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::Recursion(EndgameSolver&);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::Search(const Position&, int, int, int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SearchChild(const ScoredMove&, int, int, int);
-template void EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SearchList(MoveList*, int, int, int,
+template EndgameSolver::Recursion<TAVOLEN_PATH>::Recursion(EndgameSolver&);
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::Search(const Position&, int, int, int);
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SearchChild(const ScoredMove&, int, int, int);
+template void EndgameSolver::Recursion<TAVOLEN_PATH>::SearchList(MoveList*, int, int, int,
                                                                         EndgameSolver::BestMove*);
-template void EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::OrderMoves(MoveList*, int, int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolvePassed(const Position&, int, int, int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SolveSorted(const Position&, Bits, int, int, int);
-template bool EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::ProbeTable(const Position&, int*, int*, int*,
+template void EndgameSolver::Recursion<TAVOLEN_PATH>::OrderMoves(MoveList*, int, int);
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SolvePassed(const Position&, int, int, int);
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::SolveSorted(const Position&, Bits, int, int, int);
+template bool EndgameSolver::Recursion<TAVOLEN_PATH>::ProbeTable(const Position&, int*, int*, int*,
                                                                         int*);
-template bool EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::CutByStability(const Position&, int*, int*,
+template bool EndgameSolver::Recursion<TAVOLEN_PATH>::CutByStability(const Position&, int*, int*,
                                                                             int*);
-template EndgameSolver::BestMove EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SearchRest(
+template EndgameSolver::BestMove EndgameSolver::Recursion<TAVOLEN_PATH>::SearchRest(
     const Position&, Bits, int, int, int, EndgameSolver::BestMove);
-template EndgameSolver::BestMove EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::CutByChildren(const MoveList&,
+template EndgameSolver::BestMove EndgameSolver::Recursion<TAVOLEN_PATH>::CutByChildren(const MoveList&,
                                                                                               int);
-template void EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::SearchLaterMoves(MoveList*, int, int, int, int,
+template void EndgameSolver::Recursion<TAVOLEN_PATH>::SearchLaterMoves(MoveList*, int, int, int, int,
                                                                               EndgameSolver::BestMove*);
-template void EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::OrderBySearch(MoveList*, int);
-template int EndgameSolver::Recursion<TAVOLEN_SOLVER_PATH>::FastestFirstKey(ScoredMove*, Bits);
+template void EndgameSolver::Recursion<TAVOLEN_PATH>::OrderBySearch(MoveList*, int);
+template int EndgameSolver::Recursion<TAVOLEN_PATH>::FastestFirstKey(ScoredMove*, Bits);
 
 }  // namespace tavolen::engine
 
-TAVOLEN_SOLVER_CODE_END
+TAVOLEN_PATH_CODE_END

@@ -114,7 +114,7 @@ bool HasFastEvaluation() {
     __builtin_cpu_init();
     // The first two generations of AMD's Zen run pext in microcode, slower than the pieces' reading.
     const bool slowExtract = __builtin_cpu_is("znver1") || __builtin_cpu_is("znver2");
-    return ChosenPaths().solver && !slowExtract;
+    return ChosenPaths().recursions && !slowExtract;
   }();
   return fast;
 }

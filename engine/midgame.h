@@ -4,6 +4,7 @@
 // beyond the window (selective_cuts.h); its scores are then no longer exact bounds, so no solve uses it.
 #pragma once
 
+#include "engine/cpu_paths.h"
 #include "engine/evaluation.h"
 #include "engine/hash_table.h"
 #include "engine/move_list.h"
@@ -23,7 +24,11 @@ class MidgameSearch {
   // evaluate scores the positions where the search stops; selective makes the search cut as above.
   MidgameSearch(HashTable& table, SearchControl& control, Evaluator evaluate = &Evaluate,
                 bool selective = false)
-      : table_(table), control_(control), evaluate_(evaluate), selective_(selective) {}
+      : table_(table),
+        control_(control),
+        evaluate_(evaluate),
+        selective_(selective),
+        fastPath_(ChosenPaths().recursions) {}
 
   // Searches every root move of list (ordered, best guess first) to depth; reorders the list best-first
   // as far as the search tells. Result: the best move's score; meaningless once the control has aborted.
@@ -32,17 +37,19 @@ class MidgameSearch {
   // Result: the negamax score of position searched to depth within (alpha, beta), fail-soft.
   int Search(const Position& position, int depth, int alpha, int beta);
 
+  // Tests and benchmarks: the search runs on the plain path from now on, whatever the processor has.
+  void UsePlainPath() { fastPath_ = false; }
+
  private:
-  int SearchMoves(const Position& position, Bits moves, int depth, int alpha, int beta);
-  int SearchNoMoves(const Position& position, int depth, int alpha, int beta);
-  // Result: true and *score set to the bound passed when a shallow search predicts the score of position
-  // searched to depth beyond (alpha, beta).
-  bool CutsOff(const Position& position, int depth, int alpha, int beta, int* score);
+  // The search below the root, built for each path of recursion_paths.h (midgame_recursion.h).
+  template <class Path>
+  class Recursion;
 
   HashTable& table_;
   SearchControl& control_;
   Evaluator evaluate_;
   bool selective_;
+  bool fastPath_;  // the recursion built for the processor's own instructions runs
 };
 
 }  // namespace tavolen::engine

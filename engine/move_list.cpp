@@ -2,30 +2,6 @@
 
 namespace tavolen::engine {
 
-namespace {
-
-// X cells (diagonally inside a corner), each paired with its corner.
-constexpr Bits kXCells = BitAt(1, 1) | BitAt(6, 1) | BitAt(1, 6) | BitAt(6, 6);
-
-// Result: the corner next to an X cell.
-Bits CornerOfXCell(int cell) {
-  const int column = cell % 8 < 4 ? 0 : 7;
-  const int row = cell / 8 < 4 ? 0 : 7;
-  return BitAt(column, row);
-}
-
-}  // namespace
-
-int MobilityKey(const ScoredMove& move) {
-  const Position& child = move.child;
-  const Bits cellBit = Bits{1} << move.cell;
-  int key = -16 * Count(LegalMoves(child.mover, child.opponent));
-  key -= 2 * Count(Neighbours(child.opponent, child.Empty()));
-  if (cellBit & kCorners) key += 64;
-  if ((cellBit & kXCells) && (CornerOfXCell(move.cell) & child.Empty())) key -= 48;
-  return key;
-}
-
 void SortMoves(MoveList* list) {
   for (int i = 1; i < list->count; ++i) {
     const ScoredMove moving = list->move[i];
@@ -33,6 +9,17 @@ void SortMoves(MoveList* list) {
     for (; j > 0 && list->move[j - 1].key < moving.key; --j) list->move[j] = list->move[j - 1];
     list->move[j] = moving;
   }
+}
+
+void BringBestForward(MoveList* list, int first) {
+  int best = first;
+  for (int i = first + 1; i < list->count; ++i) {
+    if (list->move[i].key > list->move[best].key) best = i;
+  }
+  if (best == first) return;
+  const ScoredMove chosen = list->move[best];
+  for (int j = best; j > first; --j) list->move[j] = list->move[j - 1];
+  list->move[first] = chosen;
 }
 
 void PutFirst(MoveList* list, int cell) {
