@@ -10,13 +10,6 @@ TAVOLEN_PATH_CODE_BEGIN
 namespace tavolen::engine {
 
 template <class Path>
-MidgameSearch::Recursion<Path>::Recursion(MidgameSearch& search)
-    : table_(search.table_),
-      control_(search.control_),
-      evaluate_(search.evaluate_),
-      selective_(search.selective_) {}
-
-template <class Path>
 int MidgameSearch::Recursion<Path>::Search(const Position& position, int depth, int alpha, int beta) {
   if (control_.CountNodeAndCheck()) return 0;
   if (depth <= 0) return evaluate_(position);

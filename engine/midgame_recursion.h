@@ -7,13 +7,17 @@
 
 namespace tavolen::engine {
 
-// The search on one thread, on the search's table, control and evaluation. Every member is defined out
-// of the class, in exactly one source file of each path, so that each path's code is built for its own
-// instructions only.
+// The search on one thread, on the search's table, control and evaluation. Every member but the
+// constructor is defined out of the class, in exactly one source file of each path (the constructor is
+// instantiated there too), so that each path's code is built for its own instructions only.
 template <class Path>
 class MidgameSearch::Recursion {
  public:
-  explicit Recursion(MidgameSearch& search);
+  explicit Recursion(MidgameSearch& search)
+      : table_(search.table_),
+        control_(search.control_),
+        evaluate_(search.evaluate_),
+        selective_(search.selective_) {}
 
   // As MidgameSearch::Search.
   int Search(const Position& position, int depth, int alpha, int beta);
