@@ -18,13 +18,10 @@ namespace {
 constexpr int kSearchWeight = 1;
 constexpr int kFastestFirstWeight = 15;
 
-// The X cells, diagonally inside the corners.
-constexpr Bits kXCells = 0x0042000000004200ULL;
-
-// Result: whether the move is to an X cell whose corner is still empty (a corner it may give away).
-bool OpensCorner(Bits cellBit, Bits empty) {
-  const Bits corner = ((cellBit << 9) | (cellBit >> 9) | (cellBit << 7) | (cellBit >> 7)) & kCorners;
-  return (cellBit & kXCells) != 0 && (corner & empty) != 0;
+// Result: whether the move to cell is to an X cell whose corner is still empty (a corner it may give
+// away).
+bool OpensCorner(int cell, Bits empty) {
+  return (kXCellsOfCorners & (Bits{1} << cell)) != 0 && (CornerOfXCell(cell) & empty) != 0;
 }
 
 }  // namespace
@@ -212,7 +209,7 @@ int EndgameSolver::Recursion<Path>::FastestFirstKey(ScoredMove* move, Bits odd) 
   int key = -16 * (Count(move->replies) + Count(move->replies & kCorners));
   if (cellBit & kCorners) key += 8;
   if (cellBit & odd) key += 4;
-  if (OpensCorner(cellBit, child.Empty())) key -= 16;
+  if (OpensCorner(move->cell, child.Empty())) key -= 16;
   // The empty cells next to the mover's discs are the opponent's moves to come.
   key -= 4 * Count(Neighbours(child.opponent, child.Empty()));
   return key;
