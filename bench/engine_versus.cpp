@@ -1,12 +1,15 @@
 // The engine's expert with a chosen evaluation against another build's tavolen-engine, spoken to through
-// the Go Text Protocol: OPENINGS openings of six random moves, each played with both colours, both sides
+// the Go Text Protocol: OPENINGS openings of six moves (random ones, or those of a file), each played
+// with both colours, both sides
 // at their expert settings on the same number of threads. Prints each game and the points of this
 // build's side (a win 1, a draw 1/2), then the time each side took a move and this build's mean, median
 // and slowest, with its mean by the phase of the game.
-//   engine_versus PROGRAM [OPENINGS [EVALUATION [FIRST [THREADS [TIMES]]]]]
+//   engine_versus PROGRAM [OPENINGS [EVALUATION [FIRST [THREADS [TIMES [OPENINGS_FILE]]]]]]
 //     EVALUATION: learned (default) or handset; FIRST: the first opening's number (1); THREADS: each
 //     side's threads (1); TIMES: a file that gets a line for each of this build's moves: its seconds
-//     and the empty cells of its position (for figures over several runs)
+//     and the empty cells of its position (for figures over several runs; "-" for none);
+//     OPENINGS_FILE: the openings' moves, opening N on the file's line N (bench/versus_openings.h), in
+//     place of random ones
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/versus_openings.h"
 #include "engine/cli/board_text.h"
 #include "engine/layout.h"
-#include "engine/random.h"
 
 namespace tavolen::bench {
 namespace {
@@ -121,24 +124,21 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Result: the final disc difference for Black of a game from a six-move opening of seed, this build's
+// Result: the final disc difference for Black of a game from opening number seed's moves, this build's
 // expert playing Black when oursBlack; each side's thinking added to *thinking.
-int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t seed, bool oursBlack,
-             int threads, Thinking* thinking) {
+int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t seed, const Opening& opening,
+             bool oursBlack, int threads, Thinking* thinking) {
   GtpProgram other(program, threads);
   engine::Player ours(engine::Level::Expert, seed, evaluation, threads);
   const std::atomic<bool> never{false};
   other.Ask("clear_board");
-  engine::Random random(seed * 7919);
   Position position = engine::kStartPosition;  // Black to move
   int mover = 1;
-  for (int ply = 0, passes = 0; passes < 2; ++ply, mover = 3 - mover) {
+  for (std::size_t ply = 0, passes = 0; passes < 2; ++ply, mover = 3 - mover) {
     const Bits moves = engine::LegalMoves(position.mover, position.opponent);
     int cell = -1;
-    if (moves != 0 && ply < 6) {
-      Bits left = moves;
-      for (int skip = random.Below(engine::Count(moves)); skip > 0; --skip) left &= left - 1;
-      cell = engine::LowestCell(left);
+    if (moves != 0 && ply < opening.size()) {
+      cell = opening[ply];
       other.Ask(std::string("play ") + ColourName(mover) + " " + engine::cli::CellName(cell));
     } else if ((mover == 1) == oursBlack) {
       const auto start = std::chrono::steady_clock::now();
@@ -174,8 +174,8 @@ int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t s
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr,
-                 "usage: engine_versus PROGRAM [OPENINGS [learned|handset [FIRST [THREADS [TIMES]]]]]\n");
+    std::fprintf(stderr, "usage: engine_versus PROGRAM [OPENINGS [learned|handset [FIRST [THREADS [TIMES "
+                         "[OPENINGS_FILE]]]]]]\n");
     return 2;
   }
   const int openings = argc > 2 ? std::atoi(argv[2]) : 50;
@@ -185,16 +185,29 @@ int main(int argc, char** argv) {
   const auto evaluation =
       handSet ? tavolen::engine::Evaluation::HandSet : tavolen::engine::Evaluation::Learned;
   tavolen::bench::Thinking thinking;
-  if (argc > 6 && (thinking.times = std::fopen(argv[6], "w")) == nullptr) {
+  if (argc > 6 && std::string_view(argv[6]) != "-" && (thinking.times = std::fopen(argv[6], "w")) == nullptr) {
     std::fprintf(stderr, "engine_versus: cannot write %s\n", argv[6]);
+    return 2;
+  }
+  std::vector<tavolen::bench::Opening> fileOpenings;
+  if (argc > 7 && !tavolen::bench::ReadOpenings(argv[7], &fileOpenings)) {
+    std::fprintf(stderr, "engine_versus: %s is no file of openings of six legal moves a line\n", argv[7]);
+    return 2;
+  }
+  if (argc > 7 && first - 1 + openings > static_cast<int>(fileOpenings.size())) {
+    std::fprintf(stderr, "engine_versus: %s has %zu openings\n", argv[7], fileOpenings.size());
     return 2;
   }
   double points = 0;
   int wins = 0, losses = 0, draws = 0;
   for (int opening = first; opening < first + openings; ++opening) {
+    const auto seed = static_cast<std::uint64_t>(opening);
+    const tavolen::bench::Opening moves = fileOpenings.empty()
+                                              ? tavolen::bench::RandomOpening(seed)
+                                              : fileOpenings[static_cast<std::size_t>(opening - 1)];
     for (const bool oursBlack : {true, false}) {
-      const int black = tavolen::bench::PlayGame(argv[1], evaluation, static_cast<std::uint64_t>(opening),
-                                                 oursBlack, threads, &thinking);
+      const int black =
+          tavolen::bench::PlayGame(argv[1], evaluation, seed, moves, oursBlack, threads, &thinking);
       const int ours = oursBlack ? black : -black;
       wins += ours > 0;
       losses += ours < 0;
