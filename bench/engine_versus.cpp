@@ -1,9 +1,8 @@
 // The engine's expert with a chosen evaluation against another build's tavolen-engine, spoken to through
 // the Go Text Protocol: OPENINGS openings of six moves (random ones, or those of a file), each played
-// with both colours, both sides
-// at their expert settings on the same number of threads. Prints each game and the points of this
-// build's side (a win 1, a draw 1/2), then the time each side took a move and this build's mean, median
-// and slowest, with its mean by the phase of the game.
+// with both colours, both sides at their expert settings on the same number of threads. Prints each game
+// and the points of this build's side (a win 1, a draw 1/2), then the time each side took a move and
+// this build's mean, median and slowest, with its mean by the phase of the game.
 //   engine_versus PROGRAM [OPENINGS [EVALUATION [FIRST [THREADS [TIMES [OPENINGS_FILE]]]]]]
 //     EVALUATION: learned (default) or handset; FIRST: the first opening's number (1); THREADS: each
 //     side's threads (1); TIMES: a file that gets a line for each of this build's moves: its seconds
@@ -174,8 +173,9 @@ int PlayGame(const char* program, engine::Evaluation evaluation, std::uint64_t s
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: engine_versus PROGRAM [OPENINGS [learned|handset [FIRST [THREADS [TIMES "
-                         "[OPENINGS_FILE]]]]]]\n");
+    std::fprintf(stderr,
+                 "usage: engine_versus PROGRAM [OPENINGS [learned|handset [FIRST [THREADS [TIMES "
+                 "[OPENINGS_FILE]]]]]]\n");
     return 2;
   }
   const int openings = argc > 2 ? std::atoi(argv[2]) : 50;
@@ -185,7 +185,8 @@ int main(int argc, char** argv) {
   const auto evaluation =
       handSet ? tavolen::engine::Evaluation::HandSet : tavolen::engine::Evaluation::Learned;
   tavolen::bench::Thinking thinking;
-  if (argc > 6 && std::string_view(argv[6]) != "-" && (thinking.times = std::fopen(argv[6], "w")) == nullptr) {
+  if (argc > 6 && std::string_view(argv[6]) != "-" &&
+      (thinking.times = std::fopen(argv[6], "w")) == nullptr) {
     std::fprintf(stderr, "engine_versus: cannot write %s\n", argv[6]);
     return 2;
   }
@@ -194,8 +195,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "engine_versus: %s is no file of openings of six legal moves a line\n", argv[7]);
     return 2;
   }
-  if (argc > 7 && first - 1 + openings > static_cast<int>(fileOpenings.size())) {
-    std::fprintf(stderr, "engine_versus: %s has %zu openings\n", argv[7], fileOpenings.size());
+  if (argc > 7 && (first < 1 || first - 1 + openings > static_cast<int>(fileOpenings.size()))) {
+    std::fprintf(stderr, "engine_versus: %s has openings 1 to %zu\n", argv[7], fileOpenings.size());
     return 2;
   }
   double points = 0;

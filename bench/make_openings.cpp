@@ -6,9 +6,9 @@
 // colour, so such openings only dilute a match's points toward a half. Prints the file's lines: the six
 // moves, the value for Black in discs and the seed.
 //   make_openings [COUNT [THREADS]]   openings to keep (default 50), threads to value them on (1)
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <thread>
@@ -69,10 +69,11 @@ int main(int argc, char** argv) {
   using namespace tavolen;
   const int count = argc > 1 ? std::atoi(argv[1]) : 50;
   const int threads = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
-  std::printf("%% Openings of six moves for engine_versus, each roughly even: made by bench/make_openings "
-              "(expert's\n%% selective search to depth %d valued each; kept within %d discs), the six moves, "
-              "Black's value\n%% in discs and the seed of engine_versus's random openings it came from.\n",
-              bench::kDepth, bench::kBalance);
+  std::printf(
+      "%% Openings of six moves for engine_versus, each roughly even: made by bench/make_openings "
+      "(expert's\n%% selective search to depth %d valued each; kept within %d discs), the six moves, "
+      "Black's value\n%% in discs and the seed of engine_versus's random openings it came from.\n",
+      bench::kDepth, bench::kBalance);
   std::set<std::pair<engine::Bits, engine::Bits>> seen;
   int kept = 0;
   for (std::uint64_t first = 1; kept < count; first += bench::kBlock) {
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
       const bench::Opening opening = bench::RandomOpening(seed);
       const engine::Position canonical = engine::CanonicalPosition(bench::PositionAfter(opening));
       const int value = values[static_cast<std::size_t>(i)];
-      if (std::abs(value) > bench::kBalance * 100 || !seen.insert({canonical.mover, canonical.opponent}).second)
+      if (std::abs(value) > bench::kBalance * 100 ||
+          !seen.insert({canonical.mover, canonical.opponent}).second)
         continue;
       std::printf("%s  %+.2f  %llu\n", bench::OpeningText(opening).c_str(), value / 100.0,
                   static_cast<unsigned long long>(seed));
