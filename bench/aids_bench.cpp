@@ -53,15 +53,14 @@ Position RandomPosition(int empties, engine::Random& random) {
     Position position = engine::kStartPosition;
     int passes = 0;
     while (position.EmptyCount() > empties && passes < 2) {
-      Bits moves = engine::LegalMoves(position.mover, position.opponent);
+      const Bits moves = engine::LegalMoves(position.mover, position.opponent);
       if (moves == 0) {
         ++passes;
         position = position.Passed();
         continue;
       }
       passes = 0;
-      for (int skip = random.Below(engine::Count(moves)); skip > 0; --skip) moves &= moves - 1;
-      const int cell = engine::LowestCell(moves);
+      const int cell = engine::RandomCellOf(moves, random);
       position = position.Played(cell, engine::Flips(position.mover, position.opponent, cell));
     }
     if (position.EmptyCount() == empties && engine::LegalMoves(position.mover, position.opponent) != 0)

@@ -18,7 +18,6 @@
 #include "bench/versus_openings.h"
 #include "engine/evaluation.h"
 #include "engine/hash_table.h"
-#include "engine/levels.h"
 #include "engine/midgame.h"
 #include "engine/move_list.h"
 #include "engine/symmetry.h"

@@ -33,7 +33,7 @@ std::vector<Position> PositionsOfGames(int count, std::uint64_t seed) {
   for (int game = 0; game < count; ++game) {
     Position position = engine::kStartPosition;
     for (int passes = 0; passes < 2;) {
-      Bits moves = engine::LegalMoves(position.mover, position.opponent);
+      const Bits moves = engine::LegalMoves(position.mover, position.opponent);
       if (moves == 0) {
         ++passes;
         position = position.Passed();
@@ -41,8 +41,7 @@ std::vector<Position> PositionsOfGames(int count, std::uint64_t seed) {
       }
       passes = 0;
       positions.push_back(position);
-      for (int skip = random.Below(engine::Count(moves)); skip > 0; --skip) moves &= moves - 1;
-      const int cell = engine::LowestCell(moves);
+      const int cell = engine::RandomCellOf(moves, random);
       position = position.Played(cell, engine::Flips(position.mover, position.opponent, cell));
     }
   }

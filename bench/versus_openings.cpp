@@ -9,7 +9,6 @@
 
 namespace tavolen::bench {
 
-using engine::Bits;
 using engine::Position;
 
 Opening RandomOpening(std::uint64_t seed) {
@@ -17,9 +16,7 @@ Opening RandomOpening(std::uint64_t seed) {
   Position position = engine::kStartPosition;
   Opening opening;
   for (int ply = 0; ply < kOpeningMoves; ++ply) {
-    Bits left = engine::LegalMoves(position.mover, position.opponent);
-    for (int skip = random.Below(engine::Count(left)); skip > 0; --skip) left &= left - 1;
-    const int cell = engine::LowestCell(left);
+    const int cell = engine::RandomCellOf(engine::LegalMoves(position.mover, position.opponent), random);
     opening.push_back(cell);
     position = position.Played(cell, engine::Flips(position.mover, position.opponent, cell));
   }

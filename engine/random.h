@@ -1,8 +1,10 @@
-// A small seeded generator (SplitMix64) for the easy level's deliberate mistakes: the same seed gives the
-// same choices, on every platform.
+// A small seeded generator (SplitMix64) for the easy level's deliberate mistakes and the random moves of
+// self-play and the benchmarks: the same seed gives the same choices, on every platform.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/bitboard.h"
 
 namespace tavolen::engine {
 
@@ -23,5 +25,11 @@ class Random {
  private:
   std::uint64_t state_;
 };
+
+// Result: the cell of one of the cells in moves (not empty), each as likely; one draw of random.
+inline int RandomCellOf(Bits moves, Random& random) {
+  for (int skip = random.Below(Count(moves)); skip > 0; --skip) moves &= moves - 1;
+  return LowestCell(moves);
+}
 
 }  // namespace tavolen::engine

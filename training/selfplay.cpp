@@ -55,12 +55,6 @@ std::uint64_t BlockSeed(std::uint64_t seed, int block) {
   return seed * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(block) * 0xD1B54A32D192ED03ULL + 1;
 }
 
-// Result: the cell of a random legal move among moves (non-empty).
-int RandomMove(Bits moves, engine::Random& random) {
-  for (int skip = random.Below(engine::Count(moves)); skip > 0; --skip) moves &= moves - 1;
-  return engine::LowestCell(moves);
-}
-
 // Result: the midgame search's best move to kSearchDepth.
 int SearchedMove(const Position& position, Bits moves, Players& players) {
   engine::MoveList list;
@@ -101,7 +95,7 @@ void PlayGame(Players& players, std::vector<LabelledPosition>* positions) {
       played.push_back(position);
       playedSigns.push_back(sign);
       const bool random = ply < openingMoves || players.random.Below(100) < kRandomMovePercent;
-      cell = random ? RandomMove(moves, players.random) : SearchedMove(position, moves, players);
+      cell = random ? engine::RandomCellOf(moves, players.random) : SearchedMove(position, moves, players);
     }
     position = position.Played(cell, engine::Flips(position.mover, position.opponent, cell));
     sign = -sign;
