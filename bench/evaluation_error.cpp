@@ -3,8 +3,10 @@
 // searched to DEPTH with the hand-set evaluation, the built-in learned one and the weights of each FILE
 // given. Prints each evaluation's mean absolute error in discs, how often it names the wrong winner, and
 // the searches' nodes per second. The exact scores are kept in POSITIONS.exact, read from there by the
-// next run.
+// next run; the solves run one position a thread on every core the process may use (taskset limits it).
 //   evaluation_error POSITIONS DEPTH [COUNT [FILE...]]   COUNT: positions used (default 60)
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/endgame.h"
@@ -63,6 +66,32 @@ void Measure(const char* name, engine::Evaluator evaluate, const std::vector<Pos
               nodes / seconds / 1e6);
 }
 
+// Result: how many cores this process may run on.
+int UsableCores() {
+  cpu_set_t set;
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// Solves each of positions exactly, one position a thread at a time on every usable core.
+std::vector<training::LabelledPosition> Solved(const std::vector<Position>& positions) {
+  std::vector<training::LabelledPosition> solved(positions.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    const std::atomic<bool> never{false};
+    engine::HashTable table(16), ordering(8);
+    for (std::size_t i = next++; i < positions.size(); i = next++) {
+      engine::SearchControl control(never, engine::Clock::time_point::max(), UINT64_MAX);
+      engine::EndgameSolver solver(table, ordering, control);
+      solved[i] = training::LabelledPosition{positions[i], solver.SolveRoot(positions[i], false, -1).score};
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < UsableCores(); ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  return solved;
+}
+
 }  // namespace
 }  // namespace tavolen::bench
 
@@ -79,17 +108,12 @@ int main(int argc, char** argv) {
   const std::string exactPath = std::string(argv[1]) + ".exact";
   std::vector<training::LabelledPosition> solved;
   if (!training::ReadPositions(exactPath, &solved) || solved.size() != count) {
-    solved.clear();
-    const std::atomic<bool> never{false};
-    engine::HashTable table(16), ordering(8);
+    std::vector<engine::Position> chosen;
     for (const training::LabelledPosition& labelled : data) {
       const int empties = labelled.position.EmptyCount();
-      if (empties < 20 || empties > 24 || solved.size() >= count) continue;
-      engine::SearchControl control(never, engine::Clock::time_point::max(), UINT64_MAX);
-      engine::EndgameSolver solver(table, ordering, control);
-      solved.push_back(training::LabelledPosition{labelled.position,
-                                                  solver.SolveRoot(labelled.position, false, -1).score});
+      if (empties >= 20 && empties <= 24 && chosen.size() < count) chosen.push_back(labelled.position);
     }
+    solved = bench::Solved(chosen);
     std::remove(exactPath.c_str());
     training::WritePositions(exactPath, solved);
   }
