@@ -86,7 +86,8 @@ std::vector<training::LabelledPosition> Solved(const std::vector<Position>& posi
     }
   };
   std::vector<std::thread> helpers;
-  for (int t = 1; t < UsableCores(); ++t) helpers.emplace_back(work);
+  const int threads = UsableCores();
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
   work();
   for (std::thread& helper : helpers) helper.join();
   return solved;
