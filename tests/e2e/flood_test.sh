@@ -26,32 +26,17 @@ await grep -q "too many connections held" "$server_dir/Log.txt" ||
 
 start_client 127.0.0.3  # so the client's connection comes from 127.0.0.3
 
-# Prints which boards show a disc on the cell (column, row): "client server", one of them, or "neither".
-boards_showing() {
-  local shown=""
-  use_client
-  shot_shows "$WORK/client_now.png" cell_taken "$1" "$2" && shown+="client "
-  use_server
-  shot_shows "$WORK/server_now.png" cell_taken "$1" "$2" && shown+="server"
-  echo "${shown:-neither}"
-}
-
-# As play, and on a failure it tells which board missed the move and what each side logged, so that a
-# failure on a loaded machine can be read from the test's output.
-play_under_flood() {
-  local role=$1 column=$2 row=$3
-  "use_$role"
-  click_cell "$column" "$row"
-  await both_show_disc "$column" "$row" ||
-    fail "the move ($column, $row) did not reach both boards (shown on: $(boards_showing "$column" "$row"));" \
-      "server log, the flood's lines left out: $(grep -v -e '127\.0\.0\.2' -e 'too many connections held' "$server_dir/Log.txt" | tail -n 8);" \
-      "client log: $(tail -n 8 "$client_dir/Log.txt" 2>&1);" \
-      "flood: $(tail -n 3 "$WORK/flood.log" 2>&1)"
+# What play adds when a move fails: what each side logged (the server's without the flood's lines) and
+# the flood's last lines, so that a failure on a loaded machine can be read from the test's output.
+play_failure_details() {
+  echo "server log: $(grep -v -e '127\.0\.0\.2' -e 'too many connections held' "$server_dir/Log.txt" | tail -n 8);" \
+    "client log: $(tail -n 8 "$client_dir/Log.txt" 2>&1);" \
+    "flood: $(tail -n 3 "$WORK/flood.log" 2>&1)"
 }
 
 for move in "client 2 3" "server 2 2" "client 2 1" "server 4 2"; do
   read -r role column row <<<"$move"
-  play_under_flood "$role" "$column" "$row"
+  play "$role" "$column" "$row"
 done
 kill -0 "$FLOOD_PID" || fail "the flood ended before the match had gone both ways"
 stop_flood

@@ -260,22 +260,30 @@ start_client() {
     fail "the client did not reach the board"
 }
 
-# Result: success when both copies of a network match show a disc on (column, row). The test defines
-# use_client and use_server, as for same_boards.
-both_show_disc() {
+# Prints which copies of a network match show a disc on (column, row): "client server", one of them, or
+# "neither". The test defines use_client and use_server, as for same_boards.
+boards_showing() {
+  local shown=""
   use_client
-  shot_shows "$WORK/client_now.png" cell_taken "$1" "$2" || return 1
+  shot_shows "$WORK/client_now.png" cell_taken "$1" "$2" && shown+="client "
   use_server
-  shot_shows "$WORK/server_now.png" cell_taken "$1" "$2"
+  shot_shows "$WORK/server_now.png" cell_taken "$1" "$2" && shown+="server"
+  echo "${shown:-neither}"
 }
 
+# Result: success when both copies of a network match show a disc on (column, row).
+both_show_disc() { [[ $(boards_showing "$1" "$2") == "client server" ]]; }
+
 # The local player of one copy of a network match clicks a cell; the move travels to the other copy,
-# and both boards show it.
+# and both boards show it. On a failure it says which boards show the move, followed by what the test's
+# own play_failure_details prints (what each side logged, say) when the test defines one.
 play() {
-  local role=$1 column=$2 row=$3
+  local role=$1 column=$2 row=$3 details=""
   "use_$role"
   click_cell "$column" "$row"
-  await both_show_disc "$column" "$row" || fail "the move ($column, $row) did not reach both boards"
+  await both_show_disc "$column" "$row" && return
+  declare -F play_failure_details >/dev/null && details="; $(play_failure_details)"
+  fail "the move ($column, $row) did not reach both boards (shown on: $(boards_showing "$column" "$row"))$details"
 }
 
 # The Server's player quits after its client has gone: Esc and Yes; the Server shows its notice of the
