@@ -33,12 +33,14 @@ function(tavolen_check_weights file header)
   endforeach()
   if(NOT version EQUAL kFormatVersion)
     message(FATAL_ERROR "${file} has weights format version ${version}; this engine reads version "
-                        "${kFormatVersion} only (remake it with scripts/train-weights)")
+                        "${kFormatVersion} only (remake it with the working tree's trainer: "
+                        "TRAINER_COMMIT=. scripts/train-weights)")
   endif()
   math(EXPR expected "16 + 2 * ${kStageCount} * ${kEntriesPerStage}")
   if(NOT stages EQUAL kStageCount OR NOT entries EQUAL kEntriesPerStage OR NOT size EQUAL expected)
     message(FATAL_ERROR "${file} holds ${stages} stages of ${entries} weights in ${size} bytes; this engine "
                         "reads ${kStageCount} stages of ${kEntriesPerStage} weights, ${expected} bytes "
-                        "(remake it with scripts/train-weights)")
+                        "(remake it with the working tree's trainer: TRAINER_COMMIT=. "
+                        "scripts/train-weights)")
   endif()
 endfunction()
