@@ -14,13 +14,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/endgame.h"
 #include "engine/learned_evaluation.h"
 #include "engine/midgame.h"
 #include "engine/weights_format.h"
+#include "training/trainer.h"
 #include "training/training_data.h"
 
 namespace tavolen::bench {
@@ -85,11 +85,8 @@ std::vector<training::LabelledPosition> Solved(const std::vector<Position>& posi
       solved[i] = training::LabelledPosition{positions[i], solver.SolveRoot(positions[i], false, -1).score};
     }
   };
-  std::vector<std::thread> helpers;
   const int threads = UsableCores();
-  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  training::InParallel(threads, static_cast<std::size_t>(threads), [&](std::size_t, std::size_t) { work(); });
   return solved;
 }
 
